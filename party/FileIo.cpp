@@ -1,0 +1,40 @@
+#include "FileIo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brindlemoor {
+namespace {
+
+class SystemFileIo final : public FileIo {
+  public:
+    int open(const char* path, int flags) override { return ::open(path, flags); }
+
+    int checkRegular(int fd, bool* isRegular) override {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) return -1;
+        *isRegular = S_ISREG(info.st_mode);
+        return 0;
+    }
+
+    ssize_t pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override {
+        return ::pread(fd, buffer, count, static_cast<off_t>(offset));
+    }
+
+    ssize_t pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override {
+        return ::pwrite(fd, buffer, count, static_cast<off_t>(offset));
+    }
+
+    int fsync(int fd) override { return ::fsync(fd); }
+    int close(int fd) override { return ::close(fd); }
+};
+
+}  // namespace
+
+FileIo& systemFileIo() {
+    static SystemFileIo io;
+    return io;
+}
+
+}  // namespace brindlemoor

@@ -1,0 +1,78 @@
+#include "support/FaultyFileIo.h"
+
+#include <unistd.h>
+
+namespace brindlemoor::testing {
+
+bool FaultyFileIo::inFaultWindow(int calls) const {
+    return calls >= failFromCall && calls - failFromCall < failTimes;
+}
+
+bool FaultyFileIo::failsNow(Fault step, int& calls) {
+    ++calls;
+    return fault == step && inFaultWindow(calls);
+}
+
+int FaultyFileIo::open(const char* path, int flags) {
+    if (failsNow(Fault::Open, openCalls_)) {
+        errno = error;
+        return -1;
+    }
+    const int fd = systemFileIo().open(path, flags);
+    if (fd >= 0) ++opens_;
+    return fd;
+}
+
+int FaultyFileIo::checkRegular(int fd, bool* isRegular) {
+    if (failsNow(Fault::CheckRegular, checks_)) {
+        errno = error;
+        return -1;
+    }
+    return systemFileIo().checkRegular(fd, isRegular);
+}
+
+// A short piece of the request, then the error on the next call: the
+// transfer can never complete.
+ssize_t FaultyFileIo::pread(int fd, void* buffer, std::size_t count, std::int64_t offset) {
+    ++reads_;
+    if (inFaultWindow(reads_)) {
+        if (fault == Fault::Read || (fault == Fault::ShortRead && reads_ > failFromCall)) {
+            errno = error;
+            return -1;
+        }
+        if (fault == Fault::ShortRead) count = count < 10 ? count : 10;
+    }
+    return systemFileIo().pread(fd, buffer, count, offset);
+}
+
+ssize_t FaultyFileIo::pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) {
+    ++writes_;
+    if (inFaultWindow(writes_)) {
+        if (fault == Fault::Write || (fault == Fault::ShortWrite && writes_ > failFromCall)) {
+            errno = error;
+            return -1;
+        }
+        if (fault == Fault::ShortWrite) count = count < 10 ? count : 10;
+    }
+    return systemFileIo().pwrite(fd, buffer, count, offset);
+}
+
+int FaultyFileIo::fsync(int fd) {
+    if (failsNow(Fault::Flush, flushes_)) {
+        errno = error;
+        return -1;
+    }
+    return systemFileIo().fsync(fd);
+}
+
+int FaultyFileIo::close(int fd) {
+    const bool fails = failsNow(Fault::Close, closes_);
+    systemFileIo().close(fd);  // the descriptor goes either way, as on Linux
+    if (fails) {
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace brindlemoor::testing

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cerrno>
+#include <optional>
+
+#include "FileIo.h"
+#include "StateFileError.h"
+
+namespace brindlemoor::testing {
+
+// The real system calls, except that one chosen step fails with a chosen
+// errno (or comes up short), so every error path can be reached on demand.
+class FaultyFileIo final : public FileIo {
+  public:
+    enum class Fault { None, Open, CheckRegular, Read, ShortRead, Write, ShortWrite, Flush, Close };
+
+    Fault fault = Fault::None;
+    int error = EIO;
+    // Fail only from this call of the faulty step on (1 = the first call).
+    int failFromCall = 1;
+    // How many calls fail from there on (an interrupted call fails once).
+    int failTimes = 1'000'000;
+
+    int open(const char* path, int flags) override;
+    int checkRegular(int fd, bool* isRegular) override;
+    ssize_t pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override;
+    ssize_t pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override;
+    int fsync(int fd) override;
+    int close(int fd) override;
+
+    int openCount() const { return opens_; }
+    int closeCount() const { return closes_; }
+
+  private:
+    bool failsNow(Fault step, int& calls);
+    bool inFaultWindow(int calls) const;
+
+    int openCalls_ = 0, opens_ = 0, checks_ = 0, reads_ = 0, writes_ = 0, flushes_ = 0, closes_ = 0;
+};
+
+}  // namespace brindlemoor::testing

@@ -3,6 +3,7 @@
 #   scripts/dev.sh run    install what is missing, build, start the editor
 #   scripts/dev.sh test   install what is missing, build, run every test
 #                         (plain build, then again under ASan+UBSan)
+#   scripts/dev.sh package  build the Debian package build/brindlemoor-editor_*.deb
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -44,8 +45,13 @@ case "${1:-}" in
         build "$here/build" -DCMAKE_BUILD_TYPE=Release -DBRINDLEMOOR_TESTS=OFF -DBRINDLEMOOR_BENCH=OFF
         exec "$here/build/app/brindlemoor-editor"
         ;;
+    package)
+        install_packages build package
+        build "$here/build" -DCMAKE_BUILD_TYPE=Release -DBRINDLEMOOR_TESTS=OFF -DBRINDLEMOOR_BENCH=OFF
+        (cd "$here/build" && cpack -G DEB)
+        ;;
     test)
-        install_packages build test
+        install_packages build test package
         build "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
         (cd "$here/build" && ctest --output-on-failure -j "$jobs")
         # The same tests once more under AddressSanitizer and UBSan.
@@ -57,7 +63,7 @@ case "${1:-}" in
         fi
         ;;
     *)
-        echo "usage: $0 run|test" >&2
+        echo "usage: $0 run|test|package" >&2
         exit 2
         ;;
 esac

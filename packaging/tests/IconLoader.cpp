@@ -1,0 +1,7 @@
+#include "IconLoader.h"
+
+#include <QString>
+
+QImage loadIcon(const char* path) {
+    return QImage(QString::fromLatin1(path));
+}

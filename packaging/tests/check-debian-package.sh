@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# check-debian-package.sh BUILD_DIR APP_ID ICON_SIZE...
+# Builds the Debian package with CPack into a scratch directory and checks its
+# control fields (computed library dependencies, fonts) and its file list.
+set -euo pipefail
+build="$1"
+id="$2"
+shift 2
+
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1; then
+    cat "$out/cpack.log"
+    exit 1
+fi
+debs=("$out"/brindlemoor-editor_*.deb)
+if [ ! -f "${debs[0]}" ]; then
+    echo "FAIL: no brindlemoor-editor_*.deb built"
+    cat "$out/cpack.log"
+    exit 1
+fi
+deb="${debs[0]}"
+
+failed=0
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+
+[ "$(dpkg-deb -f "$deb" Package)" = brindlemoor-editor ] || fail "package name"
+depends="$(dpkg-deb -f "$deb" Depends)"
+echo "Depends: $depends"
+# Package names alone, one a line, without versions or alternatives.
+names="$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')"
+for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins \
+    fonts-liberation2 fonts-liberation; do
+    grep -qx "$pkg" <<<"$names" || fail "Depends lacks $pkg"
+done
+
+contents="$(dpkg-deb -c "$deb" | awk '{ print $NF }')"
+expected=(
+    ./usr/bin/brindlemoor-editor
+    "./usr/share/applications/$id.desktop"
+    "./usr/share/metainfo/$id.metainfo.xml"
+    "./usr/share/icons/hicolor/scalable/apps/$id.svg"
+)
+for size in "$@"; do
+    expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
+done
+for path in "${expected[@]}"; do
+    grep -qx -- "$path" <<<"$contents" || fail "package lacks $path"
+done
+
+if [ "$failed" -ne 0 ]; then
+    dpkg-deb -I "$deb"
+    echo "$contents"
+    exit 1
+fi
+echo "debian package ok: $(basename "$deb")"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Redraws the committed PNG icons from their SVG sources. Run after changing an
+# SVG; the build itself only uses the PNGs, so it needs no SVG renderer.
+# Installs Debian's librsvg2-bin for rsvg-convert when it is missing.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+if ! command -v rsvg-convert >/dev/null; then
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends librsvg2-bin
+fi
+
+render() {  # render SVG SIZE PNG
+    rsvg-convert --width "$2" --height "$2" "$here/$1" --output "$here/$3"
+    echo "$3"
+}
+
+# The 16 px sizes have their own drawings on a 16-unit grid, so that their
+# edges fall on whole pixels.
+render logo-16.svg 16 logo-16.png
+for size in 32 48 64 128 256; do
+    render logo.svg "$size" "logo-$size.png"
+done
+render about-16.svg 16 about-16.png
+render about.svg 32 about-32.png

@@ -1,0 +1,5 @@
+#include "EditorProgram.h"
+
+int main(int argc, char* argv[]) {
+    return brindlemoor::runEditorProgram(argc, argv);
+}

@@ -1,0 +1,7 @@
+// The editor program exactly as app/main.cpp starts it, reporting its first frame.
+#include "EditorProgram.h"
+#include "FirstExposeProbe.h"
+
+int main(int argc, char* argv[]) {
+    return brindlemoor::runEditorProgram(argc, argv, reportFirstExposeAndQuit);
+}

@@ -1,0 +1,217 @@
+// The about window: its layout, that it is modal over the editor, and that it
+// changes nothing.
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <functional>
+
+#include "UiTestSupport.h"
+#include "frmAbout.h"
+
+namespace brindlemoor::testing {
+namespace {
+
+// Runs `inspect` on the modal window once it is up, then closes it the way
+// its close control does.
+void whileModal(const std::function<void(QWidget*)>& inspect) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [inspect, poll] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible()) {
+            QTimer::singleShot(10, *poll);
+            return;
+        }
+        inspect(modal);
+        modal->close();
+        *poll = nullptr;  // break the cycle
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+TEST(AboutWindowTest, LaysOutTitleTextAndLogoOnBlack) {
+    QWidget owner;
+    frmAbout about(&owner);
+    EXPECT_EQ(about.windowTitle(), "About Brindlemoor Editor");
+    EXPECT_EQ(about.size(), QSize(284, 186));
+    EXPECT_EQ(about.minimumSize(), about.maximumSize());
+    EXPECT_FALSE(about.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(about.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(about.palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_TRUE(about.autoFillBackground());
+    const QIcon icon = about.windowIcon();
+    EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull());
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+
+    auto* title = about.findChild<QLabel*>(QStringLiteral("lblAbout"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Brindlemoor Editor");
+    EXPECT_EQ(title->pos(), QPoint(8, 8));
+    EXPECT_EQ(title->size(), title->sizeHint()) << "sized to its text";
+    // Haettenschweiler, or where it is missing a condensed heavy stand-in.
+    const QString face = QFontDatabase::hasFamily("Haettenschweiler") ? "Haettenschweiler"
+                                                                      : "Liberation Sans Narrow";
+    EXPECT_EQ(title->font().family(), face);
+    EXPECT_EQ(QFontInfo(title->font()).family(), face);
+    EXPECT_EQ(title->font().weight(), QFont::ExtraBold);
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(Qt::white));
+
+    auto* text = about.findChild<QPlainTextEdit*>(QStringLiteral("txtAbout"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->geometry(), QRect(8, 64, 169, 185));
+    EXPECT_GT(text->geometry().bottom(), about.height()) << "reaches below the window";
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_EQ(QFontInfo(text->font()).family(), face);
+    EXPECT_EQ(text->font().weight(), QFont::ExtraBold);
+    EXPECT_EQ(text->palette().color(QPalette::Base), QColor(Qt::black));
+    EXPECT_EQ(text->palette().color(QPalette::Text), QColor(Qt::white));
+
+    // The title, in whichever face stands in, stays inside the window and
+    // clear of the text below it.
+    EXPECT_LE(title->geometry().right(), about.width() - 1);
+    EXPECT_LE(title->geometry().bottom(), text->geometry().top());
+    EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), title->width());
+
+    auto* logo = about.findChild<QLabel*>(QStringLiteral("imgAbout"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->geometry(), QRect(240, 152, 32, 32));
+    EXPECT_EQ(logo->pixmap().size(), QSize(32, 32)) << "its natural size";
+    EXPECT_FALSE(logo->hasScaledContents());
+}
+
+TEST(AboutWindowTest, TextHasEightLinesEachEndedByCrLf) {
+    const QString text = frmAbout::aboutText();
+    ASSERT_TRUE(text.endsWith("\r\n"));
+    const QStringList lines = text.chopped(2).split("\r\n");
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_EQ(lines[0], "Brindlemoor Editor");
+    EXPECT_TRUE(lines[1].isEmpty());
+    EXPECT_TRUE(lines[2].startsWith("Programming: "));
+    EXPECT_TRUE(lines[3].startsWith("Offsets: "));
+    EXPECT_FALSE(lines[4].isEmpty());
+    EXPECT_TRUE(lines[5].isEmpty());
+    EXPECT_TRUE(lines[6].endsWith("@example.org"));
+    EXPECT_TRUE(lines[7].startsWith("http://") && lines[7].contains("example.org"));
+}
+
+TEST(AboutWindowTest, AllEightLinesShowUnwrappedAboveTheWindowsEdge) {
+    QWidget owner;
+    frmAbout about(&owner);
+    about.show();
+    auto* text = about.findChild<QPlainTextEdit*>(QStringLiteral("txtAbout"));
+    const int visibleHeight = about.height() - text->y();
+    QTextBlock block = text->document()->firstBlock();
+    for (int line = 1; line <= 8; ++line, block = block.next()) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(block.isValid());
+        EXPECT_EQ(block.layout()->lineCount(), 1) << "no line wraps";
+        const QRectF box = text->document()->documentLayout()->blockBoundingRect(block);
+        EXPECT_LE(box.bottom(), visibleHeight);
+    }
+}
+
+TEST(AboutWindowTest, TypingIntoTheTextChangesNothing) {
+    QWidget owner;
+    frmAbout about(&owner);
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    auto* text = about.findChild<QPlainTextEdit*>(QStringLiteral("txtAbout"));
+    const QString before = text->toPlainText();
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QTest::keyClicks(text, "typed");
+    for (auto key : {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Return}) QTest::keyClick(text, key);
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text->toPlainText(), before);
+}
+
+// Everything About could change, before and after.
+struct EditorSnapshot {
+    PartyTable party;
+    std::uint8_t currentMember;
+    std::vector<QString> boxes;
+    bool panelEnabled;
+    int tab;
+    std::string fileName;
+    bool operator==(const EditorSnapshot&) const = default;
+};
+
+EditorSnapshot snapshot(EditorHarness& editor) {
+    EditorSnapshot s{editor.state.Party,
+                     editor.state.CurrentMember,
+                     {},
+                     editor.window.findChild<QWidget*>("picOptions")->isEnabled(),
+                     editor.window.findChild<QTabWidget*>("tbsOptions")->currentIndex(),
+                     editor.dialog.FileName};
+    for (const FieldRow& row : fieldTable()) s.boxes.push_back(editor.box(row.box)->text());
+    return s;
+}
+
+TEST(AboutWindowTest, ShowsModallyOverTheEditorBeforeAndAfterLoadAndChangesNothing) {
+    TempDir folder;
+    const std::string file = folder.write("a.zs1", stateFileBytes(sampleParty()));
+    EditorHarness editor;
+    ASSERT_TRUE(editor.showActive());
+
+    for (bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "after a load" : "before any load");
+        QWidget* focusBefore = editor.window.findChild<QTabWidget*>("tbsOptions")->tabBar();
+        if (loaded) {
+            editor.load(file);
+            editor.box(Box::txtHPR)->setText("1");
+            focusBefore = editor.box(Box::txtGuts);
+        }
+        focusBefore->setFocus();
+        const EditorSnapshot before = snapshot(editor);
+
+        bool seen = false;
+        whileModal([&](QWidget* modal) {
+            seen = true;
+            EXPECT_EQ(modal->objectName(), "frmAbout");
+            EXPECT_EQ(modal->parentWidget(), &editor.window) << "owned by the editor";
+            EXPECT_TRUE(modal->isModal());
+            EXPECT_LE(
+                (modal->geometry().center() - editor.window.geometry().center()).manhattanLength(),
+                2)
+                << "centred on the editor";
+            // The editor takes no input meanwhile.
+            QTest::keyClick(&editor.window, Qt::Key_O, Qt::ControlModifier);
+        });
+        editor.window.findChild<QAction*>("mnuFileAbout")->trigger();
+
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(snapshot(editor), before);
+        EXPECT_EQ(editor.dialog.shown, loaded ? 1 : 0);
+        EXPECT_TRUE(editor.messages.shown.empty());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&editor.window));
+        EXPECT_EQ(QApplication::focusWidget(), focusBefore) << "focus comes back";
+    }
+}
+
+TEST(AboutWindowTest, EachShowingLooksTheSame) {
+    EditorHarness editor;
+    editor.window.show();
+    std::vector<QImage> looks;
+    for (int i = 0; i < 2; ++i) {
+        whileModal([&looks](QWidget* modal) { looks.push_back(modal->grab().toImage()); });
+        editor.window.mnuFileAbout_Click();
+    }
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_EQ(looks[0], looks[1]);
+}
+
+}  // namespace
+}  // namespace brindlemoor::testing

@@ -1,0 +1,431 @@
+// The editor's commands: Load, Save, Exit, the tab strip and typing into the
+// boxes, with the file dialog and the message box replaced by fakes.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "BlockCodec.h"
+#include "DisplayText.h"
+#include "UiTestSupport.h"
+#include "support/FaultyFileIo.h"
+
+namespace brindlemoor::testing {
+namespace {
+
+using Fault = FaultyFileIo::Fault;
+
+class EditorCommandsTest : public ::testing::Test {
+  protected:
+    QTabWidget* tabs() const {
+        return editor.window.findChild<QTabWidget*>(QStringLiteral("tbsOptions"));
+    }
+    QWidget* panel() const {
+        return editor.window.findChild<QWidget*>(QStringLiteral("picOptions"));
+    }
+    QAction* action(const char* name) const {
+        return editor.window.findChild<QAction*>(QString::fromLatin1(name));
+    }
+    void clickTab(int index) {
+        QTabBar* bar = tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+    // The texts of the fifteen boxes, in field-table order.
+    std::vector<QString> boxTexts() const {
+        std::vector<QString> texts;
+        for (const FieldRow& row : fieldTable()) texts.push_back(editor.box(row.box)->text());
+        return texts;
+    }
+    // What the boxes show for a member, in field-table order.
+    static std::vector<QString> displayOf(const PartyMember& member) {
+        std::vector<QString> texts;
+        for (const FieldRow& row : fieldTable()) {
+            texts.push_back(QString::fromStdString(DisplayText(row.read(member))));
+        }
+        return texts;
+    }
+    static bool busyPointerUp() { return QGuiApplication::overrideCursor() != nullptr; }
+
+    TempDir folder;
+    EditorHarness editor;
+    const PartyTable sample = sampleParty();
+    const std::string fileA = folder.write("a.zs1", stateFileBytes(sample, 1));
+    const std::string fileB = folder.write("b.zst", stateFileBytes(sample, 2));
+};
+
+TEST_F(EditorCommandsTest, LoadEnablesThePanelAndSaveAndShowsTheFirstMember) {
+    editor.load(fileA);
+    EXPECT_TRUE(editor.messages.shown.empty());
+    EXPECT_EQ(editor.dialog.FileName, fileA);
+    EXPECT_TRUE(panel()->isEnabled());
+    EXPECT_TRUE(action("mnuFileSave")->isEnabled());
+    EXPECT_EQ(editor.state.CurrentMember, 1);
+    EXPECT_EQ(boxTexts(), displayOf(sample(1)));
+    EXPECT_EQ(editor.state.Party(1), sample(1));
+    EXPECT_GT(editor.io.calls, 0);
+    EXPECT_EQ(editor.io.callsWithoutBusyPointer, 0);
+    EXPECT_FALSE(busyPointerUp());
+}
+
+TEST_F(EditorCommandsTest, TabChosenBeforeLoadIsTheMemberShownAfterIt) {
+    clickTab(2);
+    EXPECT_EQ(tabs()->currentIndex(), 2);
+    EXPECT_EQ(editor.state.CurrentMember, 0);
+    editor.load(fileA);
+    EXPECT_EQ(editor.state.CurrentMember, 3);
+    EXPECT_EQ(boxTexts(), displayOf(sample(3)));
+}
+
+TEST_F(EditorCommandsTest, ShowingAMemberLimitsItsValuesAndKeepsThemAcrossTabs) {
+    editor.load(fileA);
+    clickTab(3);
+    EXPECT_EQ(editor.box(Box::txtExpP)->text(), "2147483");
+    EXPECT_EQ(editor.box(Box::txtHPR)->text(), "9999");
+    EXPECT_EQ(editor.box(Box::txtsHPL)->text(), "0");
+    EXPECT_EQ(editor.state.Party(4).ExpP, 2147483);
+    EXPECT_EQ(editor.state.Party(4).HPR, 9999);
+    EXPECT_EQ(editor.state.Party(4).sHPL, 0);
+
+    editor.box(Box::txtLevel)->setText("77");
+    clickTab(0);
+    EXPECT_EQ(editor.state.CurrentMember, 1);
+    clickTab(3);
+    EXPECT_EQ(editor.box(Box::txtLevel)->text(), "77");
+    EXPECT_EQ(editor.box(Box::txtHPR)->text(), "9999");
+}
+
+TEST_F(EditorCommandsTest, ShowingAMemberSetsEachSecondCopyEvenWhenTheTextStaysTheSame) {
+    editor.load(fileA);
+    ASSERT_EQ(editor.box(Box::txtSpeed)->text(), "40");
+    ASSERT_EQ(editor.state.Party(2).Speed2, 35);
+    clickTab(1);  // member 2 shows the same "40": no change signal from Qt
+    EXPECT_EQ(editor.box(Box::txtSpeed)->text(), "40");
+    EXPECT_EQ(editor.state.Party(2).Speed, 40);
+    EXPECT_EQ(editor.state.Party(2).Speed2, 40);
+}
+
+TEST_F(EditorCommandsTest, TypingIsLimitedKeystrokeByKeystroke) {
+    editor.load(fileA);
+    QLineEdit* level = editor.box(Box::txtLevel);
+    level->clear();
+    EXPECT_EQ(editor.state.Party(1).Level, 0);
+    QTest::keyClick(level, Qt::Key_3);
+    EXPECT_EQ(editor.state.Party(1).Level, 3);
+    QTest::keyClick(level, Qt::Key_0);
+    EXPECT_EQ(editor.state.Party(1).Level, 30);
+    QTest::keyClick(level, Qt::Key_0);
+    EXPECT_EQ(level->text(), "255");
+    EXPECT_EQ(editor.state.Party(1).Level, 255);
+
+    QLineEdit* iq = editor.box(Box::txtIQ);
+    iq->selectAll();
+    QTest::keyClicks(iq, "256");
+    EXPECT_EQ(iq->text(), "255");
+    EXPECT_EQ(editor.state.Party(1).IQ, 255);
+    EXPECT_EQ(editor.state.Party(1).IQ2, 255);
+
+    QLineEdit* hpr = editor.box(Box::txtHPR);
+    hpr->selectAll();
+    QTest::keyClicks(hpr, "-5");
+    EXPECT_EQ(hpr->text(), "0");
+    EXPECT_EQ(editor.state.Party(1).HPR, 0);
+}
+
+TEST_F(EditorCommandsTest, KeystrokesThreeZeroZeroEndAs255) {
+    editor.load(fileA);
+    QLineEdit* level = editor.box(Box::txtLevel);
+    level->clear();
+    QTest::keyClicks(level, "300");
+    EXPECT_EQ(level->text(), "255");
+    EXPECT_EQ(editor.state.Party(1).Level, 255);
+}
+
+TEST_F(EditorCommandsTest, SaveWritesTheBlockToTheLoadedFileWithoutADialog) {
+    const Bytes before = readAll(fileA);
+    editor.load(fileA);
+    editor.box(Box::txtLevel)->setText("99");
+    const std::vector<QString> shown = boxTexts();
+    editor.io.calls = 0;
+
+    action("mnuFileSave")->trigger();
+
+    EXPECT_EQ(editor.dialog.shown, 1) << "no dialog for Save";
+    EXPECT_TRUE(editor.messages.shown.empty());
+    EXPECT_EQ(boxTexts(), shown);
+    EXPECT_GT(editor.io.calls, 0);
+    EXPECT_EQ(editor.io.callsWithoutBusyPointer, 0);
+    EXPECT_FALSE(busyPointerUp());
+
+    const Bytes after = readAll(fileA);
+    ASSERT_EQ(after.size(), before.size());
+    PartyTable expected = sample;
+    expected(1).Level = 99;
+    const BlockBytes block = encodeBlock(expected);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const bool inBlock = i >= static_cast<std::size_t>(kBlockOffset) &&
+                             i < static_cast<std::size_t>(kBlockOffset) + kBlockSize;
+        const std::uint8_t want =
+            inBlock ? block[i - static_cast<std::size_t>(kBlockOffset)] : before[i];
+        ASSERT_EQ(after[i], want) << "byte " << i;
+    }
+    EXPECT_EQ(editor.state.Party, expected);
+}
+
+TEST_F(EditorCommandsTest, SecondLoadThatEndsInItsDialogKeepsTheFileAndTheEdits) {
+    for (bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "dialog failed");
+        EditorHarness fresh;
+        fresh.load(fileA);
+        fresh.box(Box::txtLevel)->setText("42");
+        const PartyTable edited = fresh.state.Party;
+        if (cancel) {
+            fresh.dialog.cancel();
+        } else {
+            fresh.dialog.fail();
+        }
+        fresh.window.mnuFileLoad_Click();
+
+        EXPECT_EQ(fresh.dialog.shown, 2);
+        EXPECT_EQ(fresh.dialog.startedFrom.back(), fileA) << "the dialog starts at the file";
+        EXPECT_EQ(fresh.dialog.FileName, fileA);
+        EXPECT_EQ(fresh.state.Party, edited);
+        EXPECT_EQ(fresh.box(Box::txtLevel)->text(), "42");
+        EXPECT_TRUE(fresh.messages.shown.empty());
+
+        fresh.window.mnuFileSave_Click();
+        EXPECT_EQ(fresh.state.Party(1).Level, 42);
+        EXPECT_EQ(readAll(fileA)[static_cast<std::size_t>(kBlockOffset)], 42)
+            << "Save still targets the first file";
+    }
+}
+
+TEST_F(EditorCommandsTest, CancelledFirstLoadChangesNothing) {
+    editor.dialog.cancel();
+    editor.window.mnuFileLoad_Click();
+    EXPECT_FALSE(panel()->isEnabled());
+    EXPECT_FALSE(action("mnuFileSave")->isEnabled());
+    EXPECT_TRUE(editor.dialog.FileName.empty());
+    EXPECT_EQ(editor.state.CurrentMember, 0);
+    EXPECT_EQ(editor.io.calls, 0);
+    EXPECT_TRUE(editor.messages.shown.empty());
+}
+
+TEST_F(EditorCommandsTest, SecondLoadReplacesThePartyAndBecomesSavesTarget) {
+    editor.load(fileA);
+    editor.box(Box::txtLevel)->setText("5");
+    editor.load(fileB);
+    EXPECT_EQ(editor.dialog.FileName, fileB);
+    EXPECT_EQ(editor.box(Box::txtLevel)->text(), "10");
+    editor.window.mnuFileSave_Click();
+    EXPECT_EQ(readAll(fileA)[static_cast<std::size_t>(kBlockOffset)], 10) << "first file untouched";
+}
+
+// A failed Load: one message naming the file and the reason; nothing else
+// changes, whether or not a file was loaded before.
+struct LoadFailure {
+    const char* what;
+    const char* reason;
+    friend void PrintTo(const LoadFailure& failure, std::ostream* out) { *out << failure.what; }
+};
+
+class FailedLoadTest : public EditorCommandsTest,
+                       public ::testing::WithParamInterface<LoadFailure> {
+  protected:
+    // Returns the name to pick, set up to fail as the case says.
+    std::string prepare(FaultyFileIo& faulty) {
+        const std::string what = GetParam().what;
+        if (what == "missing") return (folder.path() / "gone.zs1").string();
+        if (what == "folder") {
+            std::filesystem::create_directory(folder.path() / "dir.zs1");
+            return (folder.path() / "dir.zs1").string();
+        }
+        faulty.fault = Fault::Read;
+        faulty.error = EIO;
+        editor.io.inner = &faulty;
+        return fileB;
+    }
+};
+
+TEST_P(FailedLoadTest, ShowsOneMessageAndChangesNothingBeforeAnyLoad) {
+    FaultyFileIo faulty;
+    const std::string name = prepare(faulty);
+    editor.load(name);
+
+    ASSERT_EQ(editor.messages.shown.size(), 1u);
+    const QString message = editor.messages.shown[0];
+    EXPECT_TRUE(message.contains(QString::fromStdString(name))) << message.toStdString();
+    EXPECT_TRUE(message.contains(GetParam().reason)) << message.toStdString();
+    EXPECT_EQ(editor.state.Party, PartyTable{});
+    EXPECT_EQ(editor.state.CurrentMember, 0);
+    EXPECT_TRUE(editor.dialog.FileName.empty());
+    EXPECT_FALSE(panel()->isEnabled());
+    EXPECT_FALSE(action("mnuFileSave")->isEnabled());
+    EXPECT_TRUE(editor.box(Box::txtLevel)->text().isEmpty());
+    EXPECT_FALSE(busyPointerUp());
+}
+
+TEST_P(FailedLoadTest, ShowsOneMessageAndKeepsTheLoadedFileAndEdits) {
+    editor.load(fileA);
+    clickTab(1);
+    editor.box(Box::txtExpP)->setText("1234");
+    const PartyTable edited = editor.state.Party;
+    const std::vector<QString> shown = boxTexts();
+
+    FaultyFileIo faulty;
+    editor.load(prepare(faulty));
+
+    EXPECT_EQ(editor.messages.shown.size(), 1u);
+    EXPECT_EQ(editor.state.Party, edited);
+    EXPECT_EQ(editor.state.CurrentMember, 2);
+    EXPECT_EQ(editor.dialog.FileName, fileA);
+    EXPECT_TRUE(panel()->isEnabled());
+    EXPECT_TRUE(action("mnuFileSave")->isEnabled());
+    EXPECT_EQ(boxTexts(), shown);
+    EXPECT_FALSE(busyPointerUp());
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, FailedLoadTest,
+                         ::testing::Values(LoadFailure{"missing", "No such file or directory"},
+                                           LoadFailure{"folder", "not a regular file"},
+                                           LoadFailure{"read", "Input/output error"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A failed Save: one message naming the file and the reason; every edit stays
+// in Party and on screen, and the program goes on.
+struct SaveFailure {
+    const char* what;
+    Fault fault;
+    int error;
+    const char* reason;
+    friend void PrintTo(const SaveFailure& failure, std::ostream* out) { *out << failure.what; }
+};
+
+class FailedSaveTest : public EditorCommandsTest,
+                       public ::testing::WithParamInterface<SaveFailure> {};
+
+TEST_P(FailedSaveTest, ShowsOneMessageAndKeepsEveryEdit) {
+    editor.load(fileA);
+    editor.box(Box::txtLevel)->setText("123");
+    editor.box(Box::txtPPL)->setText("4321");
+    const PartyTable edited = editor.state.Party;
+    const std::vector<QString> shown = boxTexts();
+
+    FaultyFileIo faulty;
+    if (GetParam().fault == Fault::None) {
+        std::filesystem::remove(fileA);
+    } else {
+        faulty.fault = GetParam().fault;
+        faulty.error = GetParam().error;
+        editor.io.inner = &faulty;
+    }
+    editor.window.show();
+    editor.window.mnuFileSave_Click();
+
+    ASSERT_EQ(editor.messages.shown.size(), 1u);
+    const QString message = editor.messages.shown[0];
+    EXPECT_TRUE(message.contains(QString::fromStdString(fileA))) << message.toStdString();
+    EXPECT_TRUE(message.contains(GetParam().reason)) << message.toStdString();
+    EXPECT_EQ(editor.state.Party, edited);
+    EXPECT_EQ(boxTexts(), shown);
+    EXPECT_EQ(editor.dialog.FileName, fileA);
+    EXPECT_TRUE(editor.window.isVisible());
+    EXPECT_TRUE(action("mnuFileSave")->isEnabled());
+    EXPECT_FALSE(busyPointerUp());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, FailedSaveTest,
+    ::testing::Values(SaveFailure{"missing", Fault::None, 0, "No such file or directory"},
+                      SaveFailure{"write", Fault::Write, ENOSPC, "No space left on device"},
+                      SaveFailure{"readBack", Fault::Read, EIO, "Input/output error"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(EditorCommandsTest, BeforeAnyLoadSaveShortcutAndTabClicksChangeNothing) {
+    ASSERT_TRUE(editor.showActive());
+    QTest::keyClick(&editor.window, Qt::Key_S, Qt::ControlModifier);
+    for (int index : {1, 2, 3, 0}) {
+        clickTab(index);
+        EXPECT_EQ(tabs()->currentIndex(), index);
+    }
+    EXPECT_EQ(editor.dialog.shown, 0);
+    EXPECT_EQ(editor.io.calls, 0);
+    EXPECT_TRUE(editor.messages.shown.empty());
+    EXPECT_EQ(editor.state.CurrentMember, 0);
+    EXPECT_EQ(editor.state.Party, PartyTable{});
+    for (const QString& text : boxTexts()) EXPECT_TRUE(text.isEmpty());
+    EXPECT_FALSE(editor.box(Box::txtLevel)->isEnabled());
+
+    // The same keys work once they may: Ctrl+O loads, then Ctrl+S saves.
+    editor.dialog.choose(fileA);
+    QTest::keyClick(&editor.window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(editor.dialog.shown, 1);
+    EXPECT_EQ(editor.state.CurrentMember, 1);
+    editor.box(Box::txtLevel)->setText("66");
+    QTest::keyClick(&editor.window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readAll(fileA)[static_cast<std::size_t>(kBlockOffset)], 66);
+}
+
+TEST_F(EditorCommandsTest, TabKeysOfTheStripShowTheirMember) {
+    ASSERT_TRUE(editor.showActive());
+    editor.load(fileA);
+    QTabBar* bar = tabs()->tabBar();
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(editor.state.CurrentMember, 2);
+    EXPECT_EQ(boxTexts()[0], "20");
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(editor.state.CurrentMember, 3);
+    EXPECT_EQ(boxTexts()[0], "30");
+}
+
+TEST_F(EditorCommandsTest, AccessKeysOpenTheFileMenuAndRunLoad) {
+    ASSERT_TRUE(editor.showActive());
+    QMenu* file = editor.window.findChild<QMenu*>(QStringLiteral("mnuFile"));
+    editor.dialog.choose(fileA);
+    QTest::keyClick(&editor.window, Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }));
+    QTest::keyClick(file, Qt::Key_L);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return editor.dialog.shown == 1; }));
+    EXPECT_EQ(editor.state.CurrentMember, 1);
+}
+
+TEST_F(EditorCommandsTest, ExitAndTheCloseControlEndTheProgramWithoutAskingOrSaving) {
+    const Bytes before = readAll(fileA);
+    for (bool useExit : {true, false}) {
+        SCOPED_TRACE(useExit ? "File > Exit" : "close control");
+        EditorHarness fresh;
+        fresh.window.show();
+        fresh.load(fileA);
+        fresh.box(Box::txtLevel)->setText("200");
+        QTimer::singleShot(0, &fresh.window, [&fresh, useExit] {
+            if (useExit) {
+                fresh.window.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
+            } else {
+                fresh.window.close();
+            }
+        });
+        // Only a hang would trip this; the program is expected to end at once.
+        bool hung = false;
+        QTimer::singleShot(60'000, qApp, [&hung] {
+            hung = true;
+            QCoreApplication::exit(1);
+        });
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_FALSE(hung);
+        EXPECT_FALSE(fresh.window.isVisible());
+        EXPECT_TRUE(fresh.messages.shown.empty());
+        EXPECT_EQ(readAll(fileA), before);
+    }
+}
+
+}  // namespace
+}  // namespace brindlemoor::testing

@@ -1,0 +1,26 @@
+#include "EditorProgram.h"
+
+#include <QApplication>
+
+#include "FontConfigWarmUp.h"
+
+namespace brindlemoor {
+
+EditorProgram::EditorProgram() : editor_(state_, dialog_, messages_) {}
+
+void EditorProgram::show() {
+    editor_.centreOnScreen();
+    editor_.show();
+}
+
+int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
+    FontConfigWarmUp fonts;
+    QApplication app(argc, argv);
+    fonts.wait();
+    if (afterStart != nullptr) afterStart();
+    EditorProgram program;
+    program.show();
+    return QApplication::exec();
+}
+
+}  // namespace brindlemoor

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ErrorMessages.h"
+#include "Party.h"
+#include "StateFileDialog.h"
+#include "frmEditor.h"
+
+namespace brindlemoor {
+
+// Everything the program owns for its run: the party being edited, the file
+// dialog that remembers its file, the message box and the editor window.
+class EditorProgram {
+  public:
+    EditorProgram();
+
+    frmEditor& window() { return editor_; }
+    // Shows the editor window centred on the screen.
+    void show();
+
+  private:
+    PartyState state_;
+    QtStateFileDialog dialog_;
+    QtErrorMessages messages_;
+    frmEditor editor_;
+};
+
+// The whole program: Qt, the editor window and the event loop. afterStart,
+// if given, runs once Qt is up and before the window is created.
+int runEditorProgram(int& argc, char** argv, void (*afterStart)() = nullptr);
+
+}  // namespace brindlemoor

@@ -1,0 +1,22 @@
+#include "StateFileDialog.h"
+
+#include <QFile>
+#include <QFileDialog>
+
+namespace brindlemoor {
+
+StateFileDialog::Result QtStateFileDialog::show(QWidget* owner, std::string& chosen) {
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QString::fromLatin1(kStateFileFilter));
+    if (!FileName.empty()) dialog.selectFile(QFile::decodeName(FileName.c_str()));
+    if (dialog.exec() != QDialog::Accepted) return Result::Cancelled;
+
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.constFirst().isEmpty()) return Result::Failed;
+    chosen = QFile::encodeName(files.constFirst()).toStdString();
+    return Result::Chosen;
+}
+
+}  // namespace brindlemoor

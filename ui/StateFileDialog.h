@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+namespace brindlemoor {
+
+// The editor's file-open dialog. FileName is the full path of the state file
+// being edited: empty until a load succeeds, then read by Load (as the
+// dialog's starting selection) and by Save.
+class StateFileDialog {
+  public:
+    enum class Result { Chosen, Cancelled, Failed };
+
+    virtual ~StateFileDialog() = default;
+
+    // Shows the dialog modally over owner. On Chosen, chosen holds the full
+    // path of the picked file; otherwise it is left alone.
+    virtual Result show(QWidget* owner, std::string& chosen) = 0;
+
+    std::string FileName;
+};
+
+// Qt's file dialog with the single filter "Zsnes States (*.zs*)".
+class QtStateFileDialog final : public StateFileDialog {
+  public:
+    Result show(QWidget* owner, std::string& chosen) override;
+};
+
+inline constexpr const char* kStateFileFilter = "Zsnes States (*.zs*)";
+
+}  // namespace brindlemoor

@@ -1,0 +1,121 @@
+#include "frmAbout.h"
+
+#include <algorithm>
+
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextDocument>
+
+#include "FontSubstitutes.h"
+#include "Twips.h"
+
+namespace brindlemoor {
+namespace {
+
+constexpr const char* kTitle = "Brindlemoor Editor";
+constexpr const char* kLines[] = {
+    "Brindlemoor Editor",
+    "",
+    "Programming: Brindlemoor Team",
+    "Offsets: Brindlemoor Mappers",
+    "Brindlemoor Tools Series 1",
+    "",
+    "editor@example.org",
+    "http://www.example.org/",
+};
+
+// The width the title takes in its intended face (4035 twips); a stand-in
+// face is fitted to it so the title keeps clear of the window's edge.
+constexpr int kTitleWidthTwips = 4035;
+// Room the text box leaves between its edge and the text.
+constexpr int kTextMargin = 2;
+
+QPalette whiteOnBlack(QPalette palette) {
+    for (auto role : {QPalette::Window, QPalette::Base}) palette.setColor(role, Qt::black);
+    for (auto role : {QPalette::WindowText, QPalette::Text}) palette.setColor(role, Qt::white);
+    // Read-only text is still selectable: keep the selection readable.
+    palette.setColor(QPalette::Highlight, Qt::white);
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    return palette;
+}
+
+}  // namespace
+
+QString frmAbout::aboutText() {
+    QString text;
+    for (const char* line : kLines) text += QString::fromLatin1(line) + QStringLiteral("\r\n");
+    return text;
+}
+
+frmAbout::frmAbout(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("About Brindlemoor Editor"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/about-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/icons/about-32.png"), QSize(32, 32));
+    setWindowIcon(icon);
+    setFixedSize(twipsSize(4260, 2790));
+    setPalette(whiteOnBlack(palette()));
+    setAutoFillBackground(true);
+
+    lblAbout = new QLabel(QString::fromLatin1(kTitle), this);
+    lblAbout->setObjectName(QStringLiteral("lblAbout"));
+    lblAbout->setFont(fitToWidth(aboutTitleFont(), {lblAbout->text()}, pixels(kTitleWidthTwips)));
+    lblAbout->move(twipsPoint(120, 120));
+    lblAbout->adjustSize();
+
+    txtAbout = new QPlainTextEdit(this);
+    txtAbout->setObjectName(QStringLiteral("txtAbout"));
+    txtAbout->setAccessibleName(QStringLiteral("About"));
+    txtAbout->setGeometry(twipsRect(120, 960, 2535, 2775));
+    txtAbout->setFrameShape(QFrame::NoFrame);
+    txtAbout->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtAbout->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtAbout->document()->setDocumentMargin(kTextMargin);
+    txtAbout->setReadOnly(true);
+    txtAbout->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QStringList lines;
+    for (const char* line : kLines) lines << QString::fromLatin1(line);
+    // The cursor needs a pixel at the end of the widest line.
+    const int textWidth = txtAbout->width() - 2 * kTextMargin - 1;
+    txtAbout->setFont(fitToWidth(aboutTextFont(), lines, textWidth));
+    // Qt breaks lines at LF; the CR of each CR LF pair would show as a glyph.
+    txtAbout->setPlainText(aboutText().remove(QLatin1Char('\r')));
+
+    imgAbout = new QLabel(this);
+    imgAbout->setObjectName(QStringLiteral("imgAbout"));
+    imgAbout->setAccessibleName(QStringLiteral("Logo"));
+    const QPixmap logo(QStringLiteral(":/icons/logo-32.png"));
+    imgAbout->setPixmap(logo);
+    imgAbout->setGeometry(
+        QRect(twipsPoint(3600, 2280), logo.isNull() ? QSize(32, 32) : logo.size()));
+
+    txtAbout->setFocus();
+    centreOnOwner();
+}
+
+void frmAbout::centreOnOwner() {
+    QWidget* owner = parentWidget();
+    if (owner == nullptr) return;
+    owner = owner->window();
+    // Qt's own placement guesses the frame when there is no window manager and
+    // lands off-centre; this window's frame is taken to match its owner's.
+    const QSize decoration = owner->frameGeometry().size() - owner->geometry().size();
+    QRect frame(QPoint(0, 0), size() + decoration);
+    frame.moveCenter(owner->frameGeometry().center());
+    if (const QScreen* screen = owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        frame.moveLeft(std::clamp(frame.left(), area.left(),
+                                  std::max(area.left(), area.right() - frame.width() + 1)));
+        frame.moveTop(std::clamp(frame.top(), area.top(),
+                                 std::max(area.top(), area.bottom() - frame.height() + 1)));
+    }
+    move(frame.topLeft());
+}
+
+}  // namespace brindlemoor

@@ -1,0 +1,367 @@
+#include "frmEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QTabWidget>
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+#include "DisplayText.h"
+#include "ErrorMessages.h"
+#include "FontSubstitutes.h"
+#include "StateFile.h"
+#include "StateFileDialog.h"
+#include "Twips.h"
+#include "ValueRule.h"
+#include "frmAbout.h"
+
+namespace brindlemoor {
+namespace {
+
+// The panel's controls in tab order; positions in twips from the panel.
+// Labels name the boxes right of them; a box's text is its accessible name.
+struct PanelItem {
+    enum Kind { Label, TextBox } kind;
+    const char* name;
+    int left, top, width, height;
+    const char* text;
+    Box box;
+};
+
+constexpr PanelItem kPanel[] = {
+    {PanelItem::Label, "Label1_0", 0, 0, 435, 210, "Level:", {}},
+    {PanelItem::TextBox, "txtLevel", 480, 0, 495, 255, "Level:", Box::txtLevel},
+    {PanelItem::Label, "Label1_1", 1200, 0, 1335, 210, "Experience Points:", {}},
+    {PanelItem::TextBox, "txtExpP", 2640, 0, 1215, 255, "Experience Points:", Box::txtExpP},
+    {PanelItem::Label, "Label1_2", 0, 720, 240, 210, "HP:", {}},
+    {PanelItem::TextBox, "txtHPL", 360, 720, 495, 255, "HP: 1 of 3", Box::txtHPL},
+    {PanelItem::TextBox, "txtHPR", 960, 720, 495, 255, "HP: 2 of 3", Box::txtHPR},
+    {PanelItem::TextBox, "txtsHPL", 1560, 720, 495, 255, "HP: 3 of 3", Box::txtsHPL},
+    {PanelItem::Label, "Label1_3", 0, 1200, 225, 210, "PP:", {}},
+    {PanelItem::TextBox, "txtPPL", 360, 1200, 495, 255, "PP: 1 of 3", Box::txtPPL},
+    {PanelItem::TextBox, "txtPPR", 960, 1200, 495, 255, "PP: 2 of 3", Box::txtPPR},
+    {PanelItem::TextBox, "txtsPPL", 1560, 1200, 495, 255, "PP: 3 of 3", Box::txtsPPL},
+    {PanelItem::Label, "Label1_4", 2400, 720, 285, 210, "Off:", {}},
+    {PanelItem::TextBox, "txtOffense", 2760, 720, 495, 255, "Off:", Box::txtOffense},
+    {PanelItem::Label, "Label1_5", 2400, 1200, 300, 210, "Def:", {}},
+    {PanelItem::TextBox, "txtDefense", 2760, 1200, 495, 255, "Def:", Box::txtDefense},
+    {PanelItem::Label, "Label1_6", 0, 1680, 330, 210, "Spd:", {}},
+    {PanelItem::TextBox, "txtSpeed", 360, 1680, 495, 255, "Spd:", Box::txtSpeed},
+    {PanelItem::Label, "Label1_7", 1200, 1680, 300, 210, "Gts:", {}},
+    {PanelItem::TextBox, "txtGuts", 1560, 1680, 495, 255, "Gts:", Box::txtGuts},
+    {PanelItem::Label, "Label1_8", 2400, 1680, 300, 210, "Lck:", {}},
+    {PanelItem::TextBox, "txtLuck", 2760, 1680, 495, 255, "Lck:", Box::txtLuck},
+    {PanelItem::Label, "Label1_9", 0, 2160, 240, 210, "Vit:", {}},
+    {PanelItem::TextBox, "txtVitality", 360, 2160, 495, 255, "Vit:", Box::txtVitality},
+    {PanelItem::Label, "Label1_10", 1200, 2160, 195, 210, "IQ:", {}},
+    {PanelItem::TextBox, "txtIQ", 1560, 2160, 495, 255, "IQ:", Box::txtIQ},
+    // Sized to its text below.
+    {PanelItem::Label, "Label2", 2520, 2160, 0, 210, "www.example.org", {}},
+};
+
+using ChangeHandler = void (frmEditor::*)();
+
+// In field-table order.
+constexpr std::array<ChangeHandler, kBoxCount> kChangeHandlers = {
+    &frmEditor::txtLevel_Change,    &frmEditor::txtExpP_Change,    &frmEditor::txtHPR_Change,
+    &frmEditor::txtPPR_Change,      &frmEditor::txtOffense_Change, &frmEditor::txtDefense_Change,
+    &frmEditor::txtSpeed_Change,    &frmEditor::txtGuts_Change,    &frmEditor::txtLuck_Change,
+    &frmEditor::txtVitality_Change, &frmEditor::txtIQ_Change,      &frmEditor::txtsHPL_Change,
+    &frmEditor::txtHPL_Change,      &frmEditor::txtsPPL_Change,    &frmEditor::txtPPL_Change,
+};
+
+// Brings the window back to the front when a modal window of its own closes,
+// with the focus where it was, should the window system not do so itself.
+class FocusKeeper {
+  public:
+    explicit FocusKeeper(QWidget* window) : window_(window), widget_(QApplication::focusWidget()) {}
+    ~FocusKeeper() {
+        if (!window_ || !window_->isVisible()) return;
+        if (!window_->isActiveWindow()) window_->activateWindow();
+        if (widget_ && widget_->window() == window_ && widget_->isVisible() &&
+            widget_->isEnabled()) {
+            widget_->setFocus();
+        }
+    }
+    FocusKeeper(const FocusKeeper&) = delete;
+    FocusKeeper& operator=(const FocusKeeper&) = delete;
+
+  private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> widget_;
+};
+
+QString failureText(const std::exception& error, const char* verb, const std::string& fileName) {
+    if (dynamic_cast<const StateFileError*>(&error) != nullptr) {
+        return QString::fromLocal8Bit(error.what());  // already names file and reason
+    }
+    return QStringLiteral("Could not %1 \"%2\": %3.")
+        .arg(QLatin1String(verb), QFile::decodeName(fileName.c_str()),
+             QString::fromLocal8Bit(error.what()));
+}
+
+}  // namespace
+
+frmEditor::frmEditor(PartyState& state, StateFileDialog& OSdlg, ErrorMessages& messages, FileIo& io,
+                     QWidget* parent)
+    : QMainWindow(parent), state_(state), OSdlg_(OSdlg), messages_(messages), io_(io) {
+    setObjectName(QStringLiteral("frmEditor"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Brindlemoor Editor v1.0"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/logo-32.png")));
+    setFont(windowFont());
+
+    createMenus();
+    createControls();
+
+    // The client area below the menu bar is fixed; the window follows it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout()->activate();
+}
+
+void frmEditor::createMenus() {
+    // The menu bar is part of the window, above its fixed client area, never a
+    // desktop-wide one (asking the desktop for that also slows the start).
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    menuBar()->setNativeMenuBar(false);
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+
+    mnuFileLoad = mnuFile->addAction(QStringLiteral("&Load"));
+    mnuFileLoad->setObjectName(QStringLiteral("mnuFileLoad"));
+    mnuFileLoad->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(mnuFileLoad, &QAction::triggered, this, &frmEditor::mnuFileLoad_Click);
+
+    mnuFileSave = mnuFile->addAction(QStringLiteral("&Save"));
+    mnuFileSave->setObjectName(QStringLiteral("mnuFileSave"));
+    mnuFileSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuFileSave->setEnabled(false);
+    connect(mnuFileSave, &QAction::triggered, this, &frmEditor::mnuFileSave_Click);
+
+    mnuFileSep2 = mnuFile->addSeparator();
+    mnuFileSep2->setObjectName(QStringLiteral("mnuFileSep2"));
+
+    mnuFileExit = mnuFile->addAction(QStringLiteral("&Exit"));
+    mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
+    connect(mnuFileExit, &QAction::triggered, this, &frmEditor::mnuFileExit_Click);
+
+    // A command on the menu bar itself, not an entry of the File menu.
+    mnuFileAbout = menuBar()->addAction(QStringLiteral("&About"));
+    mnuFileAbout->setObjectName(QStringLiteral("mnuFileAbout"));
+    connect(mnuFileAbout, &QAction::triggered, this, &frmEditor::mnuFileAbout_Click);
+}
+
+void frmEditor::createControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("frmEditorClient"));
+    client->setFixedSize(twipsSize(4350, 3405));
+    setCentralWidget(client);
+
+    tbsOptions = new QTabWidget(client);
+    tbsOptions->setObjectName(QStringLiteral("tbsOptions"));
+    tbsOptions->setAccessibleName(QStringLiteral("Party member"));
+    tbsOptions->setGeometry(twipsRect(120, 120, 4095, 3135));
+    for (int n = 1; n <= kMemberCount; ++n) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("tbsOptionsPage%1").arg(n));
+        tbsOptions->addTab(page, QStringLiteral("P.%1").arg(n));
+    }
+
+    // One panel in front of the strip's page area serves all four tabs.
+    picOptions = new QWidget(client);
+    picOptions->setObjectName(QStringLiteral("picOptions"));
+    picOptions->setGeometry(twipsRect(240, 600, 3855, 2535));
+    picOptions->raise();
+    picOptions->setEnabled(false);
+
+    Line1 = new QFrame(picOptions);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Plain);
+    Line1->setGeometry(QRect(twipsPoint(0, 480), QSize(pixels(3840), 1)));
+
+    std::array<QLineEdit*, kBoxCount> edits{};
+    QWidget* previous = tbsOptions;
+    QLabel* lastLabel = nullptr;
+    std::size_t labelIndex = 0;
+    for (const PanelItem& item : kPanel) {
+        const QRect rect = twipsRect(item.left, item.top, item.width, item.height);
+        const QString text = QString::fromLatin1(item.text);
+        if (item.kind == PanelItem::Label) {
+            auto* label = new QLabel(text, picOptions);
+            label->setObjectName(QString::fromLatin1(item.name));
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            // Labels fit their caption: never narrower than the layout gives,
+            // wider where the face in use runs wider, so nothing is cut off.
+            label->setGeometry(
+                rect.adjusted(0, 0, std::max(0, label->sizeHint().width() - rect.width()), 0));
+            if (std::string_view(item.name) == "Label2") {
+                Label2 = label;
+            } else {
+                Label1.at(labelIndex++) = label;
+            }
+            lastLabel = label;
+            continue;
+        }
+        auto* edit = new QLineEdit(picOptions);
+        edit->setObjectName(QString::fromLatin1(item.name));
+        edit->setAccessibleName(text);
+        edit->setGeometry(rect);
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        if (lastLabel != nullptr && lastLabel->buddy() == nullptr) lastLabel->setBuddy(edit);
+        QWidget::setTabOrder(previous, edit);
+        previous = edit;
+        edits[static_cast<std::size_t>(item.box)] = edit;
+    }
+
+    boxes_.reserve(kBoxCount);
+    for (std::size_t i = 0; i < kBoxCount; ++i) {
+        boxes_.emplace_back(edits[i]);
+        connect(edits[i], &QLineEdit::textChanged, this, kChangeHandlers[i]);
+    }
+    connect(tbsOptions, &QTabWidget::currentChanged, this, &frmEditor::tbsOptions_Click);
+}
+
+void frmEditor::centreOnScreen() {
+    const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (where == nullptr) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(where->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void frmEditor::mnuFileLoad_Click() {
+    FocusKeeper keepFocus(this);
+    std::string chosen;
+    StateFileDialog::Result result = StateFileDialog::Result::Failed;
+    try {
+        result = OSdlg_.show(this, chosen);
+    } catch (const std::exception&) {
+        result = StateFileDialog::Result::Failed;
+    }
+    // A cancelled or failed dialog ends the command with nothing changed.
+    if (result != StateFileDialog::Result::Chosen || chosen.empty()) return;
+
+    try {
+        Process::LoadState(state_.Party, chosen, busyPointer_, io_);
+    } catch (const std::exception& error) {
+        // Party, the file Save writes to and the window stay as they were.
+        reportFailure(failureText(error, "load", chosen));
+        return;
+    }
+    OSdlg_.FileName = chosen;
+    picOptions->setEnabled(true);
+    mnuFileSave->setEnabled(true);
+    tbsOptions_Click();
+}
+
+void frmEditor::mnuFileSave_Click() {
+    if (!mnuFileSave->isEnabled()) return;
+    FocusKeeper keepFocus(this);
+    try {
+        Process::SaveState(state_.Party, OSdlg_.FileName, busyPointer_, io_);
+    } catch (const std::exception& error) {
+        // Party keeps every edit, so the user can try again.
+        reportFailure(failureText(error, "save", OSdlg_.FileName));
+    }
+}
+
+void frmEditor::mnuFileExit_Click() {
+    close();
+}
+
+void frmEditor::mnuFileAbout_Click() {
+    FocusKeeper keepFocus(this);
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmEditor::tbsOptions_Click() {
+    // Until a file is loaded the tabs choose nothing.
+    if (!mnuFileSave->isEnabled()) return;
+    const int member = tbsOptions->currentIndex() + 1;
+    if (!PartyTable::isMemberNumber(member)) return;
+    state_.CurrentMember = static_cast<std::uint8_t>(member);
+
+    for (const FieldRow& row : fieldTable()) {
+        LineEditTextBox& box = boxes_[static_cast<std::size_t>(row.box)];
+        const std::string text = DisplayText(row.read(*state_.currentRecord()));
+        // Qt signals nothing for an unchanged text, yet the record must still
+        // be normalised (a second stat copy set to its stat, for one).
+        if (box.text() == text) {
+            ApplyValueRule(box, row, state_);
+        } else {
+            box.setText(text);
+        }
+    }
+}
+
+void frmEditor::boxChanged(Box which) {
+    ApplyValueRule(boxes_[static_cast<std::size_t>(which)], fieldRow(which), state_);
+}
+
+void frmEditor::reportFailure(const QString& text) {
+    messages_.showError(this, text);
+}
+
+void frmEditor::txtLevel_Change() {
+    boxChanged(Box::txtLevel);
+}
+void frmEditor::txtExpP_Change() {
+    boxChanged(Box::txtExpP);
+}
+void frmEditor::txtHPR_Change() {
+    boxChanged(Box::txtHPR);
+}
+void frmEditor::txtPPR_Change() {
+    boxChanged(Box::txtPPR);
+}
+void frmEditor::txtOffense_Change() {
+    boxChanged(Box::txtOffense);
+}
+void frmEditor::txtDefense_Change() {
+    boxChanged(Box::txtDefense);
+}
+void frmEditor::txtSpeed_Change() {
+    boxChanged(Box::txtSpeed);
+}
+void frmEditor::txtGuts_Change() {
+    boxChanged(Box::txtGuts);
+}
+void frmEditor::txtLuck_Change() {
+    boxChanged(Box::txtLuck);
+}
+void frmEditor::txtVitality_Change() {
+    boxChanged(Box::txtVitality);
+}
+void frmEditor::txtIQ_Change() {
+    boxChanged(Box::txtIQ);
+}
+void frmEditor::txtsHPL_Change() {
+    boxChanged(Box::txtsHPL);
+}
+void frmEditor::txtHPL_Change() {
+    boxChanged(Box::txtHPL);
+}
+void frmEditor::txtsPPL_Change() {
+    boxChanged(Box::txtsPPL);
+}
+void frmEditor::txtPPL_Change() {
+    boxChanged(Box::txtPPL);
+}
+
+}  // namespace brindlemoor

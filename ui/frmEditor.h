@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <vector>
+
+#include "FieldTable.h"
+#include "FileIo.h"
+#include "LineEditTextBox.h"
+#include "Party.h"
+#include "QtBusyPointer.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+
+namespace brindlemoor {
+
+class ErrorMessages;
+class StateFileDialog;
+
+// The editor window: a File menu, a four-tab strip choosing the member, and a
+// panel of fifteen boxes editing that member of the party the program owns.
+class frmEditor : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    frmEditor(PartyState& state, StateFileDialog& OSdlg, ErrorMessages& messages,
+              FileIo& io = systemFileIo(), QWidget* parent = nullptr);
+
+    // Places the window in the middle of its screen's work area.
+    void centreOnScreen();
+
+    QLineEdit* box(Box which) const { return boxes_[static_cast<std::size_t>(which)].lineEdit(); }
+
+  public slots:
+    void mnuFileLoad_Click();
+    void mnuFileSave_Click();
+    void mnuFileExit_Click();
+    void mnuFileAbout_Click();
+    void tbsOptions_Click();
+
+    void txtLevel_Change();
+    void txtExpP_Change();
+    void txtHPR_Change();
+    void txtPPR_Change();
+    void txtOffense_Change();
+    void txtDefense_Change();
+    void txtSpeed_Change();
+    void txtGuts_Change();
+    void txtLuck_Change();
+    void txtVitality_Change();
+    void txtIQ_Change();
+    void txtsHPL_Change();
+    void txtHPL_Change();
+    void txtsPPL_Change();
+    void txtPPL_Change();
+
+  private:
+    void createMenus();
+    void createControls();
+    void boxChanged(Box which);
+    void reportFailure(const QString& text);
+
+    PartyState& state_;
+    StateFileDialog& OSdlg_;
+    ErrorMessages& messages_;
+    FileIo& io_;
+    QtBusyPointer busyPointer_;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileLoad = nullptr;
+    QAction* mnuFileSave = nullptr;
+    QAction* mnuFileSep2 = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QAction* mnuFileAbout = nullptr;
+
+    QTabWidget* tbsOptions = nullptr;
+    QWidget* picOptions = nullptr;
+    std::array<QLabel*, 11> Label1{};
+    QLabel* Label2 = nullptr;
+    QFrame* Line1 = nullptr;
+    // In field-table order (Box), the order the display step fills them.
+    std::vector<LineEditTextBox> boxes_;
+};
+
+}  // namespace brindlemoor

@@ -60,11 +60,16 @@ double readRadix(Scanner& in, int radix) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(exact));
 }
 
-// More significant digits than a double can tell apart; the rest only move
-// the decimal point.
+// More significant digits than any double or halfway point between two has;
+// beyond them only the decimal point and whether a dropped digit was nonzero
+// matter.
 constexpr std::size_t kMaxDigits = 800;
 // Exponents beyond this overflow or underflow any double anyway.
 constexpr long kExponentLimit = 1'000'000;
+// The exponent as written is read this far, beyond the count of leading
+// zeros any text can hold, so it can still make up for them
+// ("0.000...1E10000000"), and far from where the scale could overflow.
+constexpr long kExponentReadLimit = std::numeric_limits<long>::max() / 100;
 
 double readDecimal(Scanner& in) {
     bool negative = false;
@@ -78,6 +83,7 @@ double readDecimal(Scanner& in) {
     long scale = 0;
     bool anyDigit = false;
     bool seenPoint = false;
+    bool droppedNonZero = false;
     for (char c = in.peek();; c = in.peek()) {
         if (isDigit(c)) {
             anyDigit = true;
@@ -86,8 +92,9 @@ double readDecimal(Scanner& in) {
             } else if (digits.size() < kMaxDigits) {
                 digits.push_back(c);
                 if (seenPoint) --scale;
-            } else if (!seenPoint) {
-                ++scale;  // integer digit beyond the precision kept
+            } else {
+                if (!seenPoint) ++scale;  // integer digit beyond the precision kept
+                droppedNonZero = droppedNonZero || c != '0';
             }
         } else if (c == '.' && !seenPoint) {
             seenPoint = true;
@@ -97,6 +104,13 @@ double readDecimal(Scanner& in) {
         in.advance();
     }
     if (!anyDigit) return 0;
+    // A nonzero digit past those kept puts the value above what the kept
+    // digits say, maybe past a halfway point between two doubles; one more
+    // digit 1 below the kept ones keeps the rounding on the right side.
+    if (droppedNonZero) {
+        digits.push_back('1');
+        --scale;
+    }
 
     const char marker = in.peek();
     if (marker == 'E' || marker == 'e' || marker == 'D' || marker == 'd') {
@@ -108,7 +122,7 @@ double readDecimal(Scanner& in) {
         }
         long exponent = 0;
         for (; isDigit(in.peek()); in.advance()) {
-            if (exponent < kExponentLimit) exponent = exponent * 10 + (in.peek() - '0');
+            if (exponent < kExponentReadLimit) exponent = exponent * 10 + (in.peek() - '0');
         }
         scale += negativeExponent ? -exponent : exponent;
     }

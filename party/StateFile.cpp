@@ -43,7 +43,11 @@ class OpenStateFile {
 
         // Only a regular file: reading a FIFO could hang, writing a device is unsafe.
         bool isRegular = false;
-        if (io_.checkRegular(file_.fd, &isRegular) != 0) fail(fileName_, FileStep::Open, errno);
+        int checked;
+        do {
+            checked = io_.checkRegular(file_.fd, &isRegular);
+        } while (checked != 0 && errno == EINTR);
+        if (checked != 0) fail(fileName_, FileStep::Open, errno);
         if (!isRegular) {
             throw StateFileError(fileName_, FileStep::Open, "it is not a regular file");
         }

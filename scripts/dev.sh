@@ -57,7 +57,7 @@ case "${1:-}" in
         # The same tests once more under AddressSanitizer and UBSan.
         build "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DBRINDLEMOOR_BENCH=OFF \
             -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-        (cd "$here/build-asan" && ctest --output-on-failure -j "$jobs")
+        (cd "$here/build-asan" && env -u BRINDLEMOOR_SYSTEM_INSTALL_TEST ctest --output-on-failure -j "$jobs")
         if [ -x "$here/scripts/fuzz.sh" ]; then
             "$here/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
         fi

@@ -2,22 +2,6 @@
 
 namespace brindlemoor {
 
-const char* stepName(FileStep step) {
-    switch (step) {
-        case FileStep::Open:
-            return "open";
-        case FileStep::Read:
-            return "read";
-        case FileStep::Write:
-            return "write";
-        case FileStep::Flush:
-            return "flush";
-        case FileStep::Close:
-            return "close";
-    }
-    return "access";
-}
-
 namespace {
 
 std::string describe(const std::string& fileName, FileStep step, const std::string& reason) {

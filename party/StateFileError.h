@@ -8,8 +8,6 @@ namespace brindlemoor {
 // The step of file access that failed.
 enum class FileStep { Open, Read, Write, Flush, Close };
 
-const char* stepName(FileStep step);
-
 // A failed load or save: which file, which step, and the system's reason in
 // words. what() is a complete sentence for a message box.
 class StateFileError : public std::runtime_error {

@@ -16,6 +16,8 @@ void EditorProgram::show() {
 int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
     FontConfigWarmUp fonts;
     QApplication app(argc, argv);
+    // Ties the window to its menu entry and icon on desktops that match by id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.BrindlemoorEditor"));
     fonts.wait();
     if (afterStart != nullptr) afterStart();
     EditorProgram program;

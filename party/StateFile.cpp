@@ -14,6 +14,18 @@ namespace {
     throw StateFileError(fileName, step, std::generic_category().message(error));
 }
 
+// Runs a system call again for as long as a signal interrupts it. Every
+// step of file access goes through here except close, which must not be
+// repeated.
+template <typename SystemCall>
+auto retryInterrupted(SystemCall call) {
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
 // Owns a descriptor, so it is closed even when a constructor throws.
 struct Descriptor {
     FileIo& io;
@@ -36,18 +48,13 @@ class OpenStateFile {
         // O_NONBLOCK keeps a FIFO from blocking the open; it means nothing for
         // the regular files we go on to accept.
         const int flags = accessMode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-        do {
-            file_.fd = io_.open(fileName.c_str(), flags);
-        } while (file_.fd < 0 && errno == EINTR);
+        file_.fd = retryInterrupted([&] { return io_.open(fileName.c_str(), flags); });
         if (file_.fd < 0) fail(fileName_, FileStep::Open, errno);
 
         // Only a regular file: reading a FIFO could hang, writing a device is unsafe.
         bool isRegular = false;
-        int checked;
-        do {
-            checked = io_.checkRegular(file_.fd, &isRegular);
-        } while (checked != 0 && errno == EINTR);
-        if (checked != 0) fail(fileName_, FileStep::Open, errno);
+        if (retryInterrupted([&] { return io_.checkRegular(file_.fd, &isRegular); }) != 0)
+            fail(fileName_, FileStep::Open, errno);
         if (!isRegular) {
             throw StateFileError(fileName_, FileStep::Open, "it is not a regular file");
         }
@@ -57,12 +64,11 @@ class OpenStateFile {
     std::size_t readBlock(BlockBytes& block) {
         std::size_t done = 0;
         while (done < kBlockSize) {
-            const ssize_t n = io_.pread(file_.fd, block.data() + done, kBlockSize - done,
-                                        kBlockOffset + static_cast<std::int64_t>(done));
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                fail(fileName_, FileStep::Read, errno);
-            }
+            const ssize_t n = retryInterrupted([&] {
+                return io_.pread(file_.fd, block.data() + done, kBlockSize - done,
+                                 kBlockOffset + static_cast<std::int64_t>(done));
+            });
+            if (n < 0) fail(fileName_, FileStep::Read, errno);
             if (n == 0) break;  // the file ends inside or before the block
             if (static_cast<std::size_t>(n) > kBlockSize - done)
                 fail(fileName_, FileStep::Read, EIO);
@@ -76,12 +82,11 @@ class OpenStateFile {
     void writeBlock(const BlockBytes& block) {
         std::size_t done = 0;
         while (done < kBlockSize) {
-            const ssize_t n = io_.pwrite(file_.fd, block.data() + done, kBlockSize - done,
-                                         kBlockOffset + static_cast<std::int64_t>(done));
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                fail(fileName_, FileStep::Write, errno);
-            }
+            const ssize_t n = retryInterrupted([&] {
+                return io_.pwrite(file_.fd, block.data() + done, kBlockSize - done,
+                                  kBlockOffset + static_cast<std::int64_t>(done));
+            });
+            if (n < 0) fail(fileName_, FileStep::Write, errno);
             if (n == 0 || static_cast<std::size_t>(n) > kBlockSize - done) {
                 fail(fileName_, FileStep::Write, EIO);
             }
@@ -90,11 +95,8 @@ class OpenStateFile {
     }
 
     void flush() {
-        int result;
-        do {
-            result = io_.fsync(file_.fd);
-        } while (result != 0 && errno == EINTR);
-        if (result != 0) fail(fileName_, FileStep::Flush, errno);
+        if (retryInterrupted([&] { return io_.fsync(file_.fd); }) != 0)
+            fail(fileName_, FileStep::Flush, errno);
     }
 
     void close() {

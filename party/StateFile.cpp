@@ -10,8 +10,8 @@
 namespace brindlemoor::Process {
 namespace {
 
-[[noreturn]] void fail(const std::string& fileName, FileStep step, int error) {
-    throw StateFileError(fileName, step, std::generic_category().message(error));
+[[noreturn]] void fail(FileCommand command, const std::string& fileName, FileStep step, int error) {
+    throw StateFileError(command, fileName, step, std::generic_category().message(error));
 }
 
 // Runs a system call again for as long as a signal interrupts it. Every
@@ -43,21 +43,23 @@ struct Descriptor {
 // the save, whose close can still report a lost write.
 class OpenStateFile {
   public:
-    OpenStateFile(FileIo& io, const std::string& fileName, int accessMode)
-        : io_(io), fileName_(fileName), file_(io) {
+    OpenStateFile(FileIo& io, const std::string& fileName, FileCommand command)
+        : io_(io), fileName_(fileName), command_(command), file_(io) {
         // O_NONBLOCK keeps a FIFO from blocking the open; it means nothing for
         // the regular files we go on to accept.
+        const int accessMode = command == FileCommand::Save ? O_WRONLY : O_RDONLY;
         const int flags = accessMode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
         file_.fd = retryInterrupted([&] { return io_.open(fileName.c_str(), flags); });
-        if (file_.fd < 0) fail(fileName_, FileStep::Open, errno);
+        // A folder, a FIFO with no reader or a socket can't even be opened
+        // for writing; say what it is rather than the system's puzzle.
+        if (file_.fd < 0 && (errno == EISDIR || errno == ENXIO)) notRegular();
+        if (file_.fd < 0) fail(command_, fileName_, FileStep::Open, errno);
 
         // Only a regular file: reading a FIFO could hang, writing a device is unsafe.
         bool isRegular = false;
         if (retryInterrupted([&] { return io_.checkRegular(file_.fd, &isRegular); }) != 0)
-            fail(fileName_, FileStep::Open, errno);
-        if (!isRegular) {
-            throw StateFileError(fileName_, FileStep::Open, "it is not a regular file");
-        }
+            fail(command_, fileName_, FileStep::Open, errno);
+        if (!isRegular) notRegular();
     }
 
     // Reads up to the whole block; returns how many bytes the file had there.
@@ -68,10 +70,10 @@ class OpenStateFile {
                 return io_.pread(file_.fd, block.data() + done, kBlockSize - done,
                                  kBlockOffset + static_cast<std::int64_t>(done));
             });
-            if (n < 0) fail(fileName_, FileStep::Read, errno);
+            if (n < 0) fail(command_, fileName_, FileStep::Read, errno);
             if (n == 0) break;  // the file ends inside or before the block
             if (static_cast<std::size_t>(n) > kBlockSize - done)
-                fail(fileName_, FileStep::Read, EIO);
+                fail(command_, fileName_, FileStep::Read, EIO);
             done += static_cast<std::size_t>(n);
         }
         return done;
@@ -86,9 +88,9 @@ class OpenStateFile {
                 return io_.pwrite(file_.fd, block.data() + done, kBlockSize - done,
                                   kBlockOffset + static_cast<std::int64_t>(done));
             });
-            if (n < 0) fail(fileName_, FileStep::Write, errno);
+            if (n < 0) fail(command_, fileName_, FileStep::Write, errno);
             if (n == 0 || static_cast<std::size_t>(n) > kBlockSize - done) {
-                fail(fileName_, FileStep::Write, EIO);
+                fail(command_, fileName_, FileStep::Write, EIO);
             }
             done += static_cast<std::size_t>(n);
         }
@@ -96,7 +98,7 @@ class OpenStateFile {
 
     void flush() {
         if (retryInterrupted([&] { return io_.fsync(file_.fd); }) != 0)
-            fail(fileName_, FileStep::Flush, errno);
+            fail(command_, fileName_, FileStep::Flush, errno);
     }
 
     void close() {
@@ -104,12 +106,17 @@ class OpenStateFile {
         file_.fd = -1;  // the descriptor is gone whatever close() says
         // EINTR from close on Linux still releases the descriptor, and the data
         // was already flushed, so only a real error counts.
-        if (io_.close(fd) != 0 && errno != EINTR) fail(fileName_, FileStep::Close, errno);
+        if (io_.close(fd) != 0 && errno != EINTR) fail(command_, fileName_, FileStep::Close, errno);
     }
 
   private:
+    [[noreturn]] void notRegular() const {
+        throw StateFileError(command_, fileName_, FileStep::CheckType, "not a regular file");
+    }
+
     FileIo& io_;
     const std::string& fileName_;
+    FileCommand command_;
     Descriptor file_;
 };
 
@@ -120,7 +127,7 @@ void LoadState(PartyTable& Party, const std::string& fileName, BusyPointer& poin
     BusyScope busy(pointer);
     PartyTable loaded;
     {
-        OpenStateFile file(io, fileName, O_RDONLY);
+        OpenStateFile file(io, fileName, FileCommand::Load);
         BlockBytes block{};
         const std::size_t length = file.readBlock(block);
         loaded = decodeBlock(std::span<const std::uint8_t>(block.data(), length));
@@ -134,13 +141,18 @@ void SaveState(PartyTable& Party, const std::string& fileName, BusyPointer& poin
     if (fileName.empty()) return;
     {
         BusyScope busy(pointer);
-        OpenStateFile file(io, fileName, O_WRONLY);
+        OpenStateFile file(io, fileName, FileCommand::Save);
         file.writeBlock(encodeBlock(Party));
         file.flush();
         file.close();
     }
-    // Read back what the disk now holds.
-    LoadState(Party, fileName, pointer, io);
+    // Read back what the disk now holds. The block is on the disk by now, so
+    // a failure here must not read as if the save had not happened.
+    try {
+        LoadState(Party, fileName, pointer, io);
+    } catch (const StateFileError& error) {
+        throw StateFileError(FileCommand::Save, fileName, FileStep::ReadBack, error.reason());
+    }
 }
 
 }  // namespace brindlemoor::Process

@@ -21,22 +21,6 @@ constexpr std::size_t kFileSize = 60'000;
 
 enum class Command { Load, Save };
 
-const char* verbOf(FileStep step) {
-    switch (step) {
-        case FileStep::Open:
-            return "Could not open ";
-        case FileStep::Read:
-            return "Could not read from ";
-        case FileStep::Write:
-            return "Could not write to ";
-        case FileStep::Flush:
-            return "Could not flush to disk ";
-        case FileStep::Close:
-            return "Could not close ";
-    }
-    return "";
-}
-
 struct Outcome {
     bool fails;
     FileStep step = FileStep::Open;
@@ -51,12 +35,13 @@ Outcome expectedOutcome(Command command, Fault fault, int call) {
         case Fault::Open:
         case Fault::CheckRegular:
             if (call == 2 && !save) return {false};
-            return {true, FileStep::Open, call == 2};
+            // The second open of a save is its read-back.
+            return {true, call == 2 ? FileStep::ReadBack : FileStep::Open, call == 2};
         case Fault::Read:
         case Fault::ShortRead:
             // The block comes in one read; a second read never happens.
             if (call == 2) return {false, FileStep::Open, save};
-            return {true, FileStep::Read, save};
+            return {true, save ? FileStep::ReadBack : FileStep::Read, save};
         case Fault::Write:
         case Fault::ShortWrite:
             if (!save || call == 2) return {false, FileStep::Open, save};
@@ -144,11 +129,17 @@ TEST_P(FaultMatrixTest, FailureIsReportedAndNothingIsLost) {
         EXPECT_FALSE(outcome.fails) << "the failure was not reported";
     } catch (const StateFileError& e) {
         ASSERT_TRUE(outcome.fails) << "unexpected failure: " << e.what();
+        EXPECT_EQ(e.command(), command == Command::Load ? FileCommand::Load : FileCommand::Save);
         EXPECT_EQ(e.fileName(), name);
         EXPECT_EQ(e.step(), outcome.step);
         EXPECT_EQ(e.reason(), std::strerror(error));
-        EXPECT_EQ(std::string(e.what()),
-                  verbOf(outcome.step) + ("\"" + name + "\": ") + std::strerror(error) + ".");
+        // The sentence leads with the command and the file, and ends with the reason.
+        const std::string text = e.what();
+        const std::string lead =
+            (command == Command::Load ? "Could not load \"" : "Could not save \"") + name + "\": ";
+        const std::string tail = std::string(" (") + std::strerror(error) + ").";
+        EXPECT_EQ(text.substr(0, lead.size()), lead) << text;
+        EXPECT_TRUE(text.size() > tail.size() && text.ends_with(tail)) << text;
     }
 
     expectPointerRestored();

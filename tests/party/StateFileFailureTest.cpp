@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"SaveShortWrite", Command::Save, Fault::ShortWrite, ENOSPC, FileStep::Write},
         FaultCase{"SaveFlushIoError", Command::Save, Fault::Flush, EIO, FileStep::Flush},
         FaultCase{"SaveCloseIoError", Command::Save, Fault::Close, EIO, FileStep::Close},
-        FaultCase{"SaveReadBackOpen", Command::Save, Fault::Open, EMFILE, FileStep::Open, 2},
-        FaultCase{"SaveReadBackRead", Command::Save, Fault::Read, EIO, FileStep::Read}),
+        FaultCase{"SaveReadBackOpen", Command::Save, Fault::Open, EMFILE, FileStep::ReadBack, 2},
+        FaultCase{"SaveReadBackRead", Command::Save, Fault::Read, EIO, FileStep::ReadBack}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(StateFileTest, InterruptedCallsAreRetried) {
@@ -116,7 +116,7 @@ class NotARegularFileTest : public StateFileTest,
                             public ::testing::WithParamInterface<SpecialFile> {};
 
 // A directory, a FIFO (which could block a reader for ever) or a device is
-// refused at the open step, before anything is read or written.
+// refused right after the open, before anything is read or written.
 TEST_P(NotARegularFileTest, IsRefusedWithoutHangingOrWriting) {
     const std::string name = GetParam().make(dir);
     party = distinctParty();
@@ -126,7 +126,7 @@ TEST_P(NotARegularFileTest, IsRefusedWithoutHangingOrWriting) {
                                      : SaveState(party, name, pointer);
             FAIL() << "accepted " << name;
         } catch (const StateFileError& e) {
-            EXPECT_EQ(e.step(), FileStep::Open);
+            EXPECT_EQ(e.step(), FileStep::CheckType);
             EXPECT_EQ(e.fileName(), name);
         }
     }
@@ -151,15 +151,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StateFileTest, AMissingFileIsReportedAndNotCreated) {
     const std::string name = (dir.path() / "gone.zs1").string();
     party = distinctParty();
-    for (auto* command : {&LoadState, &SaveState}) {
+    for (Command command : {Command::Load, Command::Save}) {
         try {
-            (*command)(party, name, pointer, systemFileIo());
+            command == Command::Load ? LoadState(party, name, pointer)
+                                     : SaveState(party, name, pointer);
             FAIL() << "no error";
         } catch (const StateFileError& e) {
             EXPECT_EQ(e.step(), FileStep::Open);
             EXPECT_EQ(e.reason(), std::strerror(ENOENT));
-            EXPECT_EQ(std::string(e.what()),
-                      "Could not open \"" + name + "\": " + std::strerror(ENOENT) + ".");
+            const std::string opened =
+                command == Command::Load
+                    ? "load \"" + name + "\": it could not be opened ("
+                    : "save \"" + name + "\": it could not be opened for writing (";
+            EXPECT_EQ(std::string(e.what()), "Could not " + opened + std::strerror(ENOENT) + ").");
         }
     }
     EXPECT_FALSE(std::filesystem::exists(name));

@@ -34,7 +34,7 @@ struct StepFailure {
     Command command;
     Fault fault;
     int failFromCall;
-    const char* words;  // how the message names the step
+    const char* words;  // how the message begins; %s stands for the file
 };
 
 void PrintTo(const StepFailure& f, std::ostream* out) {
@@ -42,18 +42,28 @@ void PrintTo(const StepFailure& f, std::ostream* out) {
 }
 
 const StepFailure kStepFailures[] = {
-    {"LoadOpen", Command::Load, Fault::Open, 1, "Could not open"},
-    {"LoadStat", Command::Load, Fault::CheckRegular, 1, "Could not open"},
-    {"LoadRead", Command::Load, Fault::Read, 1, "Could not read from"},
-    {"LoadShortRead", Command::Load, Fault::ShortRead, 1, "Could not read from"},
-    {"SaveOpen", Command::Save, Fault::Open, 1, "Could not open"},
-    {"SaveStat", Command::Save, Fault::CheckRegular, 1, "Could not open"},
-    {"SaveWrite", Command::Save, Fault::Write, 1, "Could not write to"},
-    {"SaveShortWrite", Command::Save, Fault::ShortWrite, 1, "Could not write to"},
-    {"SaveFlush", Command::Save, Fault::Flush, 1, "Could not flush to disk"},
-    {"SaveClose", Command::Save, Fault::Close, 1, "Could not close"},
-    {"SaveReadBackOpen", Command::Save, Fault::Open, 2, "Could not open"},
-    {"SaveReadBackRead", Command::Save, Fault::Read, 1, "Could not read from"},
+    {"LoadOpen", Command::Load, Fault::Open, 1, "Could not load \"%s\": it could not be opened ("},
+    {"LoadStat", Command::Load, Fault::CheckRegular, 1,
+     "Could not load \"%s\": it could not be opened ("},
+    {"LoadRead", Command::Load, Fault::Read, 1, "Could not load \"%s\": it could not be read ("},
+    {"LoadShortRead", Command::Load, Fault::ShortRead, 1,
+     "Could not load \"%s\": it could not be read ("},
+    {"SaveOpen", Command::Save, Fault::Open, 1,
+     "Could not save \"%s\": it could not be opened for writing ("},
+    {"SaveStat", Command::Save, Fault::CheckRegular, 1,
+     "Could not save \"%s\": it could not be opened for writing ("},
+    {"SaveWrite", Command::Save, Fault::Write, 1,
+     "Could not save \"%s\": the block could not be written ("},
+    {"SaveShortWrite", Command::Save, Fault::ShortWrite, 1,
+     "Could not save \"%s\": the block could not be written ("},
+    {"SaveFlush", Command::Save, Fault::Flush, 1,
+     "Could not save \"%s\": the block could not be flushed to the disk ("},
+    {"SaveClose", Command::Save, Fault::Close, 1,
+     "Could not save \"%s\": it could not be closed after writing ("},
+    {"SaveReadBackOpen", Command::Save, Fault::Open, 2,
+     "Could not save \"%s\": the block was written but could not be read back ("},
+    {"SaveReadBackRead", Command::Save, Fault::Read, 1,
+     "Could not save \"%s\": the block was written but could not be read back ("},
 };
 
 class WindowFaultTest : public ::testing::TestWithParam<std::tuple<StepFailure, int>> {
@@ -119,9 +129,10 @@ TEST_P(WindowFaultTest, OneMessageTheEditsStayAndTheNextSaveWritesThem) {
 
     ASSERT_EQ(editor.messages.shown.size(), 1u) << "one message, not none and not two";
     const std::string message = editor.messages.shown[0].toStdString();
-    EXPECT_NE(message.find(failure.words), std::string::npos) << message;
-    EXPECT_NE(message.find(name), std::string::npos) << message;
-    EXPECT_NE(message.find(std::strerror(error)), std::string::npos) << message;
+    std::string begins = failure.words;
+    begins.replace(begins.find("%s"), 2, name);
+    EXPECT_TRUE(message.starts_with(begins)) << message;
+    EXPECT_TRUE(message.ends_with(std::string(std::strerror(error)) + ").")) << message;
 
     EXPECT_EQ(editor.state.Party, edited);
     EXPECT_EQ(editor.state.CurrentMember, 3);

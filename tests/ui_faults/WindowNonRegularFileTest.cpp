@@ -30,7 +30,8 @@ struct SpecialFile {
     const char* label;
     // Makes the special file at the given name (or names an existing one).
     std::function<std::string(const fs::path&)> make;
-    // A socket can't even be opened; everything else is opened and refused.
+    // A socket can't even be opened, everything else is opened and refused:
+    // either way the message says what it is.
     const char* reason = "not a regular file";
 };
 
@@ -63,7 +64,7 @@ const SpecialFile kSpecialFiles[] = {
          fs::create_directory(at);
          return at.string();
      }},
-    {"Socket", makeSocket, "No such device or address"},
+    {"Socket", makeSocket},
     {"DevFull", [](const fs::path&) { return std::string("/dev/full"); }},
     {"DevNull", [](const fs::path&) { return std::string("/dev/null"); }},
 };
@@ -170,12 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
         Replacement{"LinkToDevFull",
                     [](const fs::path& at) { fs::create_symlink("/dev/full", at); },
                     "not a regular file"},
-        // No one reads the FIFO, so opening it for writing fails at once.
-        Replacement{"Fifo", [](const fs::path& at) { makeFifo(at); }, "No such device or address"},
+        // No one reads the FIFO, so opening it for writing fails at once, as
+        // it does for a folder or a socket; the message says what it is all
+        // the same, not "No such device or address".
+        Replacement{"Fifo", [](const fs::path& at) { makeFifo(at); }, "not a regular file"},
         Replacement{"Folder", [](const fs::path& at) { fs::create_directory(at); },
-                    "Is a directory"},
-        Replacement{"Socket", [](const fs::path& at) { makeSocket(at); },
-                    "No such device or address"}),
+                    "not a regular file"},
+        Replacement{"Socket", [](const fs::path& at) { makeSocket(at); }, "not a regular file"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The real file dialog: picking a FIFO in it must not block the program; a

@@ -1,0 +1,69 @@
+// The sentences a user reads after a failed load or save: the command first,
+// then the file, then what went wrong and the system's reason.
+#include <gtest/gtest.h>
+
+#include <new>
+
+#include "StateFileError.h"
+
+namespace brindlemoor::testing {
+namespace {
+
+struct MessageCase {
+    FileCommand command;
+    FileStep step;
+    const char* reason;
+    const char* text;
+};
+
+class FailureMessageTest : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(FailureMessageTest, NamesCommandFileStepAndReason) {
+    const MessageCase& c = GetParam();
+    const StateFileError error(c.command, "/home/me/slot.zst", c.step, c.reason);
+    EXPECT_EQ(std::string(error.what()), c.text);
+    EXPECT_EQ(failureMessage(c.command, "/home/me/slot.zst", error), c.text);
+}
+
+constexpr FileCommand kLoad = FileCommand::Load;
+constexpr FileCommand kSave = FileCommand::Save;
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStepOfBothCommands, FailureMessageTest,
+    ::testing::Values(
+        MessageCase{
+            kLoad, FileStep::Open, "No such file or directory",
+            R"(Could not load "/home/me/slot.zst": it could not be opened (No such file or directory).)"},
+        MessageCase{
+            kSave, FileStep::Open, "Permission denied",
+            R"(Could not save "/home/me/slot.zst": it could not be opened for writing (Permission denied).)"},
+        MessageCase{kLoad, FileStep::CheckType, "not a regular file",
+                    R"(Could not load "/home/me/slot.zst": it is not a regular file.)"},
+        MessageCase{kSave, FileStep::CheckType, "not a regular file",
+                    R"(Could not save "/home/me/slot.zst": it is not a regular file.)"},
+        MessageCase{
+            kLoad, FileStep::Read, "Input/output error",
+            R"(Could not load "/home/me/slot.zst": it could not be read (Input/output error).)"},
+        MessageCase{
+            kSave, FileStep::Write, "No space left on device",
+            R"(Could not save "/home/me/slot.zst": the block could not be written (No space left on device).)"},
+        MessageCase{
+            kSave, FileStep::Flush, "Input/output error",
+            R"(Could not save "/home/me/slot.zst": the block could not be flushed to the disk (Input/output error).)"},
+        MessageCase{
+            kSave, FileStep::Close, "Disk quota exceeded",
+            R"(Could not save "/home/me/slot.zst": it could not be closed after writing (Disk quota exceeded).)"},
+        MessageCase{
+            kSave, FileStep::ReadBack, "Permission denied",
+            R"(Could not save "/home/me/slot.zst": the block was written but could not be read back (Permission denied).)"},
+        // A step with no reason of its own still makes a sentence.
+        MessageCase{kLoad, FileStep::Read, "",
+                    R"(Could not load "/home/me/slot.zst": it could not be read.)"}));
+
+TEST(FailureMessage, AnyOtherFailureGivesItsOwnDescriptionAsTheReason) {
+    EXPECT_EQ(failureMessage(FileCommand::Save, "x.zs1", std::bad_alloc()),
+              std::string("Could not save \"x.zs1\": ") + std::bad_alloc().what() + ".");
+}
+
+}  // namespace
+}  // namespace brindlemoor::testing

@@ -1,19 +1,31 @@
 #include "EditorProgram.h"
 
 #include <QApplication>
+#include <filesystem>
+#include <system_error>
 
+#include "CommandLine.h"
 #include "FontConfigWarmUp.h"
 
 namespace brindlemoor {
 
 EditorProgram::EditorProgram() : editor_(state_, dialog_, messages_) {}
 
-void EditorProgram::show() {
+void EditorProgram::show(const std::string& fileName) {
     editor_.centreOnScreen();
     editor_.show();
+    if (fileName.empty()) return;
+    // From the event loop, so that a message about it has a window to sit on.
+    QMetaObject::invokeMethod(
+        &editor_, [this, fileName] { editor_.openState(fileName); }, Qt::QueuedConnection);
 }
 
 int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
+    std::error_code noFolder;
+    const std::filesystem::path here = std::filesystem::current_path(noFolder);
+    const CommandLine line = parseCommandLine(argumentList(argc, argv), here.string());
+    if (line.action != CommandLine::Action::Run) return printCommandLineText(line);
+
     FontConfigWarmUp fonts;
     QApplication app(argc, argv);
     // Ties the window to its menu entry and icon on desktops that match by id.
@@ -21,7 +33,7 @@ int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
     fonts.wait();
     if (afterStart != nullptr) afterStart();
     EditorProgram program;
-    program.show();
+    program.show(line.fileName);
     return QApplication::exec();
 }
 

@@ -14,8 +14,9 @@ class EditorProgram {
     EditorProgram();
 
     frmEditor& window() { return editor_; }
-    // Shows the editor window centred on the screen.
-    void show();
+    // Shows the editor window centred on the screen, then opens fileName, if
+    // not empty, as File > Load would, once the window is up.
+    void show(const std::string& fileName = {});
 
   private:
     PartyState state_;
@@ -24,8 +25,9 @@ class EditorProgram {
     frmEditor editor_;
 };
 
-// The whole program: Qt, the editor window and the event loop. afterStart,
-// if given, runs once Qt is up and before the window is created.
+// The whole program: the command line, Qt, the editor window and the event
+// loop. afterStart, if given, runs once Qt is up and before the window is
+// created.
 int runEditorProgram(int& argc, char** argv, void (*afterStart)() = nullptr);
 
 }  // namespace brindlemoor

@@ -2,7 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
+#include <QDropEvent>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
@@ -20,8 +21,10 @@
 #include "DisplayText.h"
 #include "ErrorMessages.h"
 #include "FontSubstitutes.h"
+#include "MemberSwitchKeys.h"
 #include "StateFile.h"
 #include "StateFileDialog.h"
+#include "StateFileDrop.h"
 #include "Twips.h"
 #include "ValueRule.h"
 #include "frmAbout.h"
@@ -102,13 +105,8 @@ class FocusKeeper {
     QPointer<QWidget> widget_;
 };
 
-QString failureText(const std::exception& error, const char* verb, const std::string& fileName) {
-    if (dynamic_cast<const StateFileError*>(&error) != nullptr) {
-        return QString::fromLocal8Bit(error.what());  // already names file and reason
-    }
-    return QStringLiteral("Could not %1 \"%2\": %3.")
-        .arg(QLatin1String(verb), QFile::decodeName(fileName.c_str()),
-             QString::fromLocal8Bit(error.what()));
+QString failureText(FileCommand command, const std::string& fileName, const std::exception& error) {
+    return QString::fromLocal8Bit(failureMessage(command, fileName, error).c_str());
 }
 
 }  // namespace
@@ -126,6 +124,9 @@ frmEditor::frmEditor(PartyState& state, StateFileDialog& OSdlg, ErrorMessages& m
 
     createMenus();
     createControls();
+    addMemberSwitchKeys(this, tbsOptions);
+    // A state file dropped anywhere on the window opens, the boxes included.
+    setAcceptDrops(true);
 
     // The client area below the menu bar is fixed; the window follows it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -231,6 +232,9 @@ void frmEditor::createControls() {
     boxes_.reserve(kBoxCount);
     for (std::size_t i = 0; i < kBoxCount; ++i) {
         boxes_.emplace_back(edits[i]);
+        // Drops go on to the window, which opens a dropped file: a box never
+        // takes a file's address, or any other dragged text, as its text.
+        edits[i]->setAcceptDrops(false);
         connect(edits[i], &QLineEdit::textChanged, this, kChangeHandlers[i]);
     }
     connect(tbsOptions, &QTabWidget::currentChanged, this, &frmEditor::tbsOptions_Click);
@@ -255,18 +259,23 @@ void frmEditor::mnuFileLoad_Click() {
     }
     // A cancelled or failed dialog ends the command with nothing changed.
     if (result != StateFileDialog::Result::Chosen || chosen.empty()) return;
+    openState(chosen);
+}
 
+bool frmEditor::openState(const std::string& fileName) {
+    if (fileName.empty()) return false;
     try {
-        Process::LoadState(state_.Party, chosen, busyPointer_, io_);
+        Process::LoadState(state_.Party, fileName, busyPointer_, io_);
     } catch (const std::exception& error) {
         // Party, the file Save writes to and the window stay as they were.
-        reportFailure(failureText(error, "load", chosen));
-        return;
+        reportFailure(failureText(FileCommand::Load, fileName, error));
+        return false;
     }
-    OSdlg_.FileName = chosen;
+    OSdlg_.FileName = fileName;
     picOptions->setEnabled(true);
     mnuFileSave->setEnabled(true);
     tbsOptions_Click();
+    return true;
 }
 
 void frmEditor::mnuFileSave_Click() {
@@ -276,7 +285,7 @@ void frmEditor::mnuFileSave_Click() {
         Process::SaveState(state_.Party, OSdlg_.FileName, busyPointer_, io_);
     } catch (const std::exception& error) {
         // Party keeps every edit, so the user can try again.
-        reportFailure(failureText(error, "save", OSdlg_.FileName));
+        reportFailure(failureText(FileCommand::Save, OSdlg_.FileName, error));
     }
 }
 
@@ -312,6 +321,53 @@ void frmEditor::tbsOptions_Click() {
 
 void frmEditor::boxChanged(Box which) {
     ApplyValueRule(boxes_[static_cast<std::size_t>(which)], fieldRow(which), state_);
+}
+
+void frmEditor::dragEnterEvent(QDragEnterEvent* event) {
+    takeDrag(event);
+}
+
+void frmEditor::dragMoveEvent(QDragMoveEvent* event) {
+    takeDrag(event);
+}
+
+void frmEditor::takeDrag(QDropEvent* event) {
+    // Only the shape of the data counts here: no file is looked at while the
+    // user drags, so a slow disk can't hold up the drag.
+    if (QApplication::activeModalWidget() == nullptr &&
+        !droppedFileName(event->mimeData()).empty() && takeAsCopy(event)) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool frmEditor::takeAsCopy(QDropEvent* event) {
+    // Never a move: a file manager would delete the file it thinks we moved.
+    for (Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction}) {
+        if (event->possibleActions().testFlag(action)) {
+            event->setDropAction(action);
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmEditor::dropEvent(QDropEvent* event) {
+    const std::string fileName = droppedFileName(event->mimeData());
+    if (QApplication::activeModalWidget() != nullptr || fileName.empty() || !takeAsCopy(event)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Opened once the drop has returned, so the program the file came from
+    // is not held up by the load or by a message about it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, fileName] {
+            if (QApplication::activeModalWidget() == nullptr) openState(fileName);
+        },
+        Qt::QueuedConnection);
 }
 
 void frmEditor::reportFailure(const QString& text) {

@@ -11,6 +11,9 @@
 #include "QtBusyPointer.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -36,6 +39,12 @@ class frmEditor : public QMainWindow {
 
     QLineEdit* box(Box which) const { return boxes_[static_cast<std::size_t>(which)].lineEdit(); }
 
+    // Opens the named state as a completed Load dialog that chose it would:
+    // on success it becomes the file Save writes to and the selected tab's
+    // member is shown; on failure one message, and nothing changes. Every way
+    // of opening a state (the menu, the command line, a drop) comes here.
+    bool openState(const std::string& fileName);
+
   public slots:
     void mnuFileLoad_Click();
     void mnuFileSave_Click();
@@ -59,7 +68,14 @@ class frmEditor : public QMainWindow {
     void txtsPPL_Change();
     void txtPPL_Change();
 
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
   private:
+    void takeDrag(QDropEvent* event);
+    static bool takeAsCopy(QDropEvent* event);
     void createMenus();
     void createControls();
     void boxChanged(Box which);

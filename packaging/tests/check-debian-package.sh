@@ -43,6 +43,7 @@ expected=(
     "./usr/share/applications/$id.desktop"
     "./usr/share/metainfo/$id.metainfo.xml"
     "./usr/share/icons/hicolor/scalable/apps/$id.svg"
+    "./usr/share/mime/packages/$id.xml"
 )
 for size in "$@"; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check-install-tree.sh BUILD_DIR APP_ID ICON_SIZE...
 # Installs the editor component into a scratch DESTDIR with prefix /usr and
-# checks that every file lies where the menu and the icon theme look for it.
+# checks that every file lies where the menu, the icon theme and the MIME
+# database look for it.
 set -euo pipefail
 build="$1"
 id="$2"
@@ -24,6 +25,7 @@ desktop="$usr/share/applications/$id.desktop"
 metainfo="$usr/share/metainfo/$id.metainfo.xml"
 [ -f "$desktop" ] || fail "usr/share/applications/$id.desktop missing"
 [ -f "$metainfo" ] || fail "usr/share/metainfo/$id.metainfo.xml missing"
+[ -f "$usr/share/mime/packages/$id.xml" ] || fail "usr/share/mime/packages/$id.xml missing"
 
 for size in "$@"; do
     png="$usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
@@ -44,7 +46,8 @@ fi
 
 if [ -f "$desktop" ]; then
     grep -qx "Icon=$id" "$desktop" || fail "desktop entry does not name the icon $id"
-    grep -qx "Exec=brindlemoor-editor" "$desktop" || fail "desktop entry does not start brindlemoor-editor"
+    grep -qx "Exec=brindlemoor-editor %f" "$desktop" ||
+        fail "desktop entry does not start brindlemoor-editor with the chosen file"
 fi
 if [ -f "$metainfo" ]; then
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
@@ -55,7 +58,15 @@ if [ -f "$desktop" ] && [ -f "$metainfo" ]; then
 fi
 
 # Nothing outside the places above.
-extra="$(cd "$root" && find . -type f | grep -Ev "^\./usr/(bin/brindlemoor-editor|share/applications/$id\.desktop|share/metainfo/$id\.metainfo\.xml|share/icons/hicolor/[^/]+/apps/$id\.(png|svg))$" || true)"
+allowed=(
+    "bin/brindlemoor-editor"
+    "share/applications/$id\.desktop"
+    "share/metainfo/$id\.metainfo\.xml"
+    "share/icons/hicolor/[^/]+/apps/$id\.(png|svg)"
+    "share/mime/packages/$id\.xml"
+)
+pattern="$(IFS='|' && echo "^\./usr/(${allowed[*]})$")"
+extra="$(cd "$root" && find . -type f | grep -Ev "$pattern" || true)"
 [ -z "$extra" ] || fail "unexpected files installed: $extra"
 
 if [ "$failed" -ne 0 ]; then

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # check-debian-package.sh BUILD_DIR APP_ID ICON_SIZE...
 # Builds the Debian package with CPack into a scratch directory and checks its
-# control fields (computed library dependencies, fonts) and its file list.
+# control fields (computed library dependencies, fonts), its file list, that
+# its changelog names its version, and that lintian finds no error or warning.
 set -euo pipefail
 build="$1"
 id="$2"
 shift 2
+
+for tool in cpack dpkg-deb dpkg-parsechangelog lintian; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "FAIL: $tool is missing (scripts/packages.txt lists the packages)"
+        exit 1
+    fi
+done
 
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -43,6 +51,10 @@ expected=(
     "./usr/share/applications/$id.desktop"
     "./usr/share/metainfo/$id.metainfo.xml"
     "./usr/share/icons/hicolor/scalable/apps/$id.svg"
+    "./usr/share/mime/packages/$id.xml"
+    ./usr/share/man/man1/brindlemoor-editor.1.gz
+    ./usr/share/doc/brindlemoor-editor/copyright
+    ./usr/share/doc/brindlemoor-editor/changelog.gz
 )
 for size in "$@"; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -50,6 +62,23 @@ done
 for path in "${expected[@]}"; do
     grep -qx -- "$path" <<<"$contents" || fail "package lacks $path"
 done
+
+# A version bump without a changelog entry would ship a changelog that
+# describes another release.
+dpkg-deb -x "$deb" "$out/root"
+changelog="$out/root/usr/share/doc/brindlemoor-editor/changelog.gz"
+if [ -f "$changelog" ]; then
+    zcat "$changelog" >"$out/changelog"
+    logged="$(dpkg-parsechangelog -l "$out/changelog" -S Version)"
+    version="$(dpkg-deb -f "$deb" Version)"
+    [ "$logged" = "$version" ] || fail "changelog is for $logged, package is $version"
+fi
+
+# Info tags (hardening flags, which come with the build type) are let pass.
+if ! lintian --fail-on error,warning "$deb" >"$out/lintian.log" 2>&1; then
+    grep -v '^running with root privileges' "$out/lintian.log" || true
+    fail "lintian"
+fi
 
 if [ "$failed" -ne 0 ]; then
     dpkg-deb -I "$deb"

@@ -44,6 +44,17 @@ apt_install "$deb" || { as_root apt-get update -q && apt_install "$deb"; }
 dpkg-query -W -f='${Status}\n' brindlemoor-editor | grep -q "install ok installed"
 [ "$(command -v brindlemoor-editor)" = /usr/bin/brindlemoor-editor ]
 desktop-file-validate /usr/share/applications/org.example.BrindlemoorEditor.desktop
+
+# No maintainer script of ours: the file triggers of shared-mime-info and
+# desktop-file-utils have rebuilt the system's caches, so a state named *.zst
+# is a state and the editor is the application that opens it.
+printf 'ZSNES Save State File V0.6\x1a\x3c' >"$work/state.zst"
+type="$(GIO_USE_VFS=local gio info -a standard::content-type "$work/state.zst" |
+    sed -n 's/^ *standard::content-type: //p')"
+echo "a state named state.zst is: $type"
+[ "$type" = application/x-zsnes-state ]
+grep -Eq '^application/x-zsnes-state=(.*;)?org\.example\.BrindlemoorEditor\.desktop;' \
+    /usr/share/applications/mimeinfo.cache
 echo "Arial is drawn with: $(fc-match Arial)"
 fc-match Arial | grep -q "Liberation Sans"
 

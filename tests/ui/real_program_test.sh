@@ -2,11 +2,13 @@
 # Starts the real editor on an X display (run under xvfb-run), checks that its
 # window comes up with its caption and size, opens and cancels the file
 # dialog (Ctrl+O, Escape), opens and closes the about window (Alt+A, Escape)
-# and leaves with Alt+F, E (File > Exit).
+# and leaves with Alt+F, E (File > Exit). Then starts it twice more with a
+# file named on the command line: a state, which opens, is edited by keys
+# and saved, and a missing file, which gets one message over the window.
 #   real_program_test.sh PATH/TO/brindlemoor-editor
 set -euo pipefail
 
-editor="$1"
+editor="$(realpath "$1")"
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -82,4 +84,54 @@ status=0
 timeout 30 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
 wait "$pid" || status=$?
 [ "$status" = 0 ] || fail "the program ended with status $status"
+
+# A state of known bytes: every byte 0x55, so member 1's Level reads 85.
+states="$HOME/states"
+mkdir "$states"
+block=42470
+size=$((block + 384 + 100))
+head -c "$size" /dev/zero | tr '\0' '\125' >"$states/slot.zs1"
+cp "$states/slot.zs1" "$states/original"
+
+# Named relative to the folder the program starts in.
+(cd "$states" && exec "$editor" slot.zs1) &
+pid=$!
+window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Brindlemoor Editor v1\.0$' | head -n 1)" ||
+    fail "the editor window did not appear when started with a file"
+xdotool windowfocus --sync "$window"
+sleep 0.5
+# The file is open: Tab leads from the tab strip into txtLevel, whose text is
+# selected on the way in; 42 replaces it, and Ctrl+S writes the block.
+xdotool key --clearmodifiers Tab
+xdotool type --delay 50 42
+xdotool key --clearmodifiers ctrl+s
+sleep 0.5
+xdotool key --clearmodifiers alt+f
+sleep 0.3
+xdotool key --clearmodifiers e
+timeout 30 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
+level="$(od -An -tu1 -j "$block" -N1 "$states/slot.zs1" | tr -d ' ')"
+[ "$level" = 42 ] || fail "Level in the file is $level, not 42: the named file did not open or save"
+cmp -s <(head -c "$block" "$states/slot.zs1") <(head -c "$block" "$states/original") ||
+    fail "a byte before the party block changed"
+cmp -s <(tail -c +$((block + 385)) "$states/slot.zs1") <(tail -c +$((block + 385)) "$states/original") ||
+    fail "a byte after the party block changed"
+[ "$(stat -c %s "$states/slot.zs1")" = "$size" ] || fail "the file's length changed"
+
+# A file that can't be opened: one message over the window, which stays.
+"$editor" "$states/gone.zs1" &
+pid=$!
+message="$(timeout 30 xdotool search --sync --onlyvisible --name '^Brindlemoor Editor$' | head -n 1)" ||
+    fail "no message for a missing file named on the command line"
+xdotool windowfocus --sync "$message"
+xdotool key --clearmodifiers Return
+gone '^Brindlemoor Editor$' || fail "the message did not close"
+window="$(xdotool search --onlyvisible --name '^Brindlemoor Editor v1\.0$' | head -n 1)" ||
+    fail "the editor window went away with the message"
+kill -0 "$pid" || fail "the program ended after the message"
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers alt+f
+sleep 0.3
+xdotool key --clearmodifiers e
+timeout 30 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
 echo "PASS"

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The real program's command line with no display at all: --help and
+# --version print to standard output and succeed, usage errors print to
+# standard error and fail, and none of them tries to open a window (without
+# a display Qt would abort the program if it did).
+#   command_line_test.sh PATH/TO/brindlemoor-editor
+set -uo pipefail
+
+editor="$1"
+failures=0
+cases=0
+
+# check ARGS... -- STATUS STREAM TEXT: STREAM (stdout or stderr) holds TEXT,
+# the other stream is empty, and the exit status is STATUS.
+check() {
+    local args=()
+    while [ "$1" != "--" ]; do args+=("$1"); shift; done
+    shift
+    local want_status="$1" stream="$2" text="$3"
+    local out err status
+    out="$(mktemp)" err="$(mktemp)"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$editor" "${args[@]}" >"$out" 2>"$err"
+    status=$?
+    cases=$((cases + 1))
+    local other=stderr file="$out" quiet="$err"
+    [ "$stream" = stderr ] && other=stdout file="$err" quiet="$out"
+    if [ "$status" != "$want_status" ] || ! grep -qF -- "$text" "$file" || [ -s "$quiet" ]; then
+        echo "FAIL: ${args[*]}: status $status (want $want_status), $stream should hold '$text', $other should be empty" >&2
+        sed 's/^/  stdout: /' "$out" >&2
+        sed 's/^/  stderr: /' "$err" >&2
+        failures=$((failures + 1))
+    fi
+    rm -f "$out" "$err"
+}
+
+check --help -- 0 stdout "Usage: brindlemoor-editor [options] [file]"
+check -h -- 0 stdout "--version"
+check --version -- 0 stdout "brindlemoor-editor 1.0"
+check -v -- 0 stdout "1.0"
+check --no-such-option -- 2 stderr "Unknown option 'no-such-option'"
+check a.zs1 b.zs1 -- 2 stderr "Only one file can be opened at a time"
+check "" -- 2 stderr "The file name is empty"
+
+# Help that can't be written is no success.
+env -u DISPLAY "$editor" --help >/dev/full 2>/dev/null
+status=$?
+cases=$((cases + 1))
+if [ "$status" = 0 ]; then
+    echo "FAIL: --help into a full disk reported success" >&2
+    failures=$((failures + 1))
+fi
+
+echo "$((cases - failures)) passed, $failures failed"
+[ "$cases" -gt 0 ] && [ "$failures" = 0 ]

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Real drag and drop between two programs on an X display (run under
+# xvfb-run): files dragged from another window onto the editor with the
+# mouse, through the X drag-and-drop protocol. One state opens and becomes
+# the file Save writes to, and the drop is a copy, never a move; two files
+# are refused and change nothing.
+#   real_drop_test.sh PATH/TO/brindlemoor-editor PATH/TO/brindlemoor-drag-source
+set -euo pipefail
+
+editor="$(realpath "$1")"
+source_program="$(realpath "$2")"
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+export HOME="$(mktemp -d)"
+export XDG_RUNTIME_DIR="$HOME/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$HOME"' EXIT
+
+# States of known bytes: every byte 0x55, so ExpP reads 0x55555555 and is
+# limited to 2147483 (9B C4 20 00) when the member is shown.
+block=42470
+for name in a.zs1 b.zs1; do
+    head -c $((block + 384 + 100)) /dev/zero | tr '\0' '\125' >"$HOME/$name"
+done
+cp "$HOME/a.zs1" "$HOME/original"
+exp_p() { od -An -tx1 -j $((block + 1)) -N4 "$1" | tr -d ' '; }
+
+"$editor" &
+pids+=($!)
+window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Brindlemoor Editor v1\.0$' | head -n 1)" ||
+    fail "the editor window did not appear"
+
+# drag FILE...: drags the files from a new source window onto the editor's
+# boxes and prints how the source saw the drop end.
+drag() {
+    local log="$HOME/drag.log"
+    "$source_program" "$@" >"$log" 2>/dev/null &
+    local source_pid=$!
+    pids+=("$source_pid")
+    local source
+    source="$(timeout 30 xdotool search --sync --onlyvisible --name '^drag source$' | head -n 1)"
+    sleep 0.3
+    xdotool mousemove --window "$source" 50 50 mousedown 1
+    sleep 0.3
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove --window "$window" $((60 + step * 10)) $((60 + step * 3))
+        sleep 0.1
+    done
+    sleep 0.3
+    xdotool mouseup 1
+    for _ in $(seq 50); do [ -s "$log" ] && break; sleep 0.1; done
+    kill "$source_pid" 2>/dev/null || true
+    cat "$log"
+}
+
+# Two files: refused, and Save stays disabled, so Ctrl+S writes nothing.
+result="$(drag "$HOME/a.zs1" "$HOME/b.zs1")"
+[ "$result" = refused ] || fail "two files were taken ($result)"
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers ctrl+s
+sleep 0.5
+cmp -s "$HOME/a.zs1" "$HOME/original" || fail "a refused drop changed a file"
+
+# One file: taken as a copy, opened, and Save writes its limited values.
+result="$(drag "$HOME/a.zs1")"
+[ "$result" = copy ] || fail "one file ended as '$result', not copy"
+[ -f "$HOME/a.zs1" ] || fail "the dropped file is gone"
+sleep 0.5
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers ctrl+s
+sleep 0.5
+[ "$(exp_p "$HOME/a.zs1")" = 9bc42000 ] || fail "the dropped file was not opened and saved"
+[ "$(exp_p "$HOME/b.zs1")" = 55555555 ] || fail "the other file changed"
+echo "PASS"

@@ -324,18 +324,23 @@ void frmEditor::boxChanged(Box which) {
 }
 
 void frmEditor::dragEnterEvent(QDragEnterEvent* event) {
-    takeDrag(event);
+    draggedFile_ = droppedFileName(event->mimeData());
+    takeDrag(event, draggedFile_);
 }
 
 void frmEditor::dragMoveEvent(QDragMoveEvent* event) {
-    takeDrag(event);
+    takeDrag(event, draggedFile_);
 }
 
-void frmEditor::takeDrag(QDropEvent* event) {
+void frmEditor::dragLeaveEvent(QDragLeaveEvent* event) {
+    draggedFile_.clear();
+    QMainWindow::dragLeaveEvent(event);
+}
+
+void frmEditor::takeDrag(QDropEvent* event, const std::string& fileName) {
     // Only the shape of the data counts here: no file is looked at while the
     // user drags, so a slow disk can't hold up the drag.
-    if (QApplication::activeModalWidget() == nullptr &&
-        !droppedFileName(event->mimeData()).empty() && takeAsCopy(event)) {
+    if (QApplication::activeModalWidget() == nullptr && !fileName.empty() && takeAsCopy(event)) {
         event->accept();
     } else {
         event->ignore();
@@ -354,7 +359,12 @@ bool frmEditor::takeAsCopy(QDropEvent* event) {
 }
 
 void frmEditor::dropEvent(QDropEvent* event) {
-    const std::string fileName = droppedFileName(event->mimeData());
+    std::string fileName = droppedFileName(event->mimeData());
+    // Under X11 Qt reads the data again at the drop, and that read can come
+    // back empty although the drag carried one file; the drag is the same,
+    // so the name read when it entered stands.
+    if (fileName.empty() && event->mimeData()->urls().isEmpty()) fileName = draggedFile_;
+    draggedFile_.clear();
     if (QApplication::activeModalWidget() != nullptr || fileName.empty() || !takeAsCopy(event)) {
         event->ignore();
         return;

@@ -12,6 +12,7 @@
 
 class QAction;
 class QDragEnterEvent;
+class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QFrame;
@@ -71,10 +72,11 @@ class frmEditor : public QMainWindow {
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
-    void takeDrag(QDropEvent* event);
+    void takeDrag(QDropEvent* event, const std::string& fileName);
     static bool takeAsCopy(QDropEvent* event);
     void createMenus();
     void createControls();
@@ -99,6 +101,8 @@ class frmEditor : public QMainWindow {
     std::array<QLabel*, 11> Label1{};
     QLabel* Label2 = nullptr;
     QFrame* Line1 = nullptr;
+    // The one file of the drag in progress, read when it entered the window.
+    std::string draggedFile_;
     // In field-table order (Box), the order the display step fills them.
     std::vector<LineEditTextBox> boxes_;
 };

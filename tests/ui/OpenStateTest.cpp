@@ -231,6 +231,37 @@ TEST_F(DropRulesTest, AMoveIsTakenAsACopy) {
     EXPECT_FALSE(moveOnly.isAccepted());
 }
 
+// Under X11 Qt reads the dragged data again at the drop, and that read can
+// come back empty: the file read when the drag entered is the one dropped.
+// A drag that left the window, or data read as two files, drops nothing.
+TEST_F(DropRulesTest, ADropWhoseDataCanNoLongerBeReadOpensTheFileThatEntered) {
+    std::unique_ptr<QMimeData> entered(urls({fileUrl(fileB)}));
+    QMimeData unreadable;
+    std::unique_ptr<QMimeData> two(urls({fileUrl(fileA), fileUrl(fileB)}));
+    struct Step {
+        bool leaveFirst;
+        QMimeData* atDrop;
+        bool opens;
+    };
+    for (const Step& step : {Step{true, &unreadable, false}, Step{false, two.get(), false},
+                             Step{false, &unreadable, true}}) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, entered.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&editor.window, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        if (step.leaveFirst) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(&editor.window, &leave);
+        }
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, step.atDrop, Qt::LeftButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(&editor.window, &dropped);
+        QApplication::processEvents();
+        EXPECT_EQ(dropped.isAccepted(), step.opens);
+        EXPECT_EQ(editor.dialog.FileName, step.opens ? fileB : "");
+    }
+}
+
 // While a modal window is open the editor takes no drop.
 TEST_F(DropRulesTest, NoDropWhileAModalWindowIsOpen) {
     std::unique_ptr<QMimeData> mime(urls({fileUrl(fileB)}));

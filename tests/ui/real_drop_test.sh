@@ -61,6 +61,7 @@ drag() {
 result="$(drag "$HOME/a.zs1" "$HOME/b.zs1")"
 [ "$result" = refused ] || fail "two files were taken ($result)"
 xdotool windowfocus --sync "$window"
+sleep 0.3
 xdotool key --clearmodifiers ctrl+s
 sleep 0.5
 cmp -s "$HOME/a.zs1" "$HOME/original" || fail "a refused drop changed a file"
@@ -69,10 +70,15 @@ cmp -s "$HOME/a.zs1" "$HOME/original" || fail "a refused drop changed a file"
 result="$(drag "$HOME/a.zs1")"
 [ "$result" = copy ] || fail "one file ended as '$result', not copy"
 [ -f "$HOME/a.zs1" ] || fail "the dropped file is gone"
-sleep 0.5
-xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers ctrl+s
-sleep 0.5
+# Without a window manager the editor may take a moment to see itself
+# active again, and its shortcuts only work then; Save may be repeated.
+for _ in $(seq 10); do
+    xdotool windowfocus --sync "$window"
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+s
+    sleep 0.3
+    [ "$(exp_p "$HOME/a.zs1")" = 9bc42000 ] && break
+done
 [ "$(exp_p "$HOME/a.zs1")" = 9bc42000 ] || fail "the dropped file was not opened and saved"
 [ "$(exp_p "$HOME/b.zs1")" = 55555555 ] || fail "the other file changed"
 echo "PASS"

@@ -1,7 +1,5 @@
 #include "frmAbout.h"
 
-#include <algorithm>
-
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
@@ -11,6 +9,7 @@
 
 #include "FontSubstitutes.h"
 #include "Twips.h"
+#include "WindowFrame.h"
 
 namespace brindlemoor {
 namespace {
@@ -103,19 +102,14 @@ void frmAbout::centreOnOwner() {
     QWidget* owner = parentWidget();
     if (owner == nullptr) return;
     owner = owner->window();
-    // Qt's own placement guesses the frame when there is no window manager and
-    // lands off-centre; this window's frame is taken to match its owner's.
-    const QSize decoration = owner->frameGeometry().size() - owner->geometry().size();
-    QRect frame(QPoint(0, 0), size() + decoration);
-    frame.moveCenter(owner->frameGeometry().center());
-    if (const QScreen* screen = owner->screen()) {
-        const QRect area = screen->availableGeometry();
-        frame.moveLeft(std::clamp(frame.left(), area.left(),
-                                  std::max(area.left(), area.right() - frame.width() + 1)));
-        frame.moveTop(std::clamp(frame.top(), area.top(),
-                                 std::max(area.top(), area.bottom() - frame.height() + 1)));
-    }
-    move(frame.topLeft());
+    // Frame on frame, like the owner on the screen. Should the window manager
+    // not say what frame it will give this window, it is taken to match the
+    // owner's.
+    QMargins margins = frameMarginsOf(this);
+    if (margins.isNull()) margins = knownFrameMargins(owner);
+    const QScreen* screen = owner->screen();
+    centreFrame(this, margins, owner->frameGeometry().center(),
+                screen != nullptr ? screen->availableGeometry() : QRect());
 }
 
 }  // namespace brindlemoor

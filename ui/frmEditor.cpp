@@ -24,6 +24,7 @@
 #include "StateFileDialog.h"
 #include "Twips.h"
 #include "ValueRule.h"
+#include "WindowFrame.h"
 #include "frmAbout.h"
 
 namespace brindlemoor {
@@ -239,9 +240,10 @@ void frmEditor::createControls() {
 void frmEditor::centreOnScreen() {
     const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     if (where == nullptr) return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(where->availableGeometry().center());
-    move(frame.topLeft());
+    // The frame is centred, not just the client area: the window as the user
+    // sees it, title bar included.
+    const QRect area = where->availableGeometry();
+    centreFrame(this, frameMarginsOf(this), area.center(), area);
 }
 
 void frmEditor::mnuFileLoad_Click() {

@@ -20,6 +20,7 @@
 #include "DisplayText.h"
 #include "ErrorMessages.h"
 #include "FontSubstitutes.h"
+#include "HorizontalLine.h"
 #include "StateFile.h"
 #include "StateFileDialog.h"
 #include "Twips.h"
@@ -188,10 +189,8 @@ void frmEditor::createControls() {
     picOptions->raise();
     picOptions->setEnabled(false);
 
-    Line1 = new QFrame(picOptions);
+    Line1 = new HorizontalLine(picOptions);
     Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Plain);
     Line1->setGeometry(QRect(twipsPoint(0, 480), QSize(pixels(3840), 1)));
 
     std::array<QLineEdit*, kBoxCount> edits{};

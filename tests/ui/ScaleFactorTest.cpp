@@ -1,0 +1,69 @@
+// The editor window as drawn at a scale factor other than 1. Qt takes the factor
+// from QT_SCALE_FACTOR once, when the application starts, so this program is
+// run once per factor, each run with its own QT_SCALE_FACTOR.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <cmath>
+
+#include "UiTestSupport.h"
+
+namespace brindlemoor::testing {
+namespace {
+
+class ScaleFactorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        bool ok = false;
+        factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+        ASSERT_TRUE(ok && factor >= 1.0) << "run with QT_SCALE_FACTOR set";
+    }
+    // Device pixel number of a logical coordinate.
+    int device(qreal logical) const { return static_cast<int>(std::floor(logical * factor)); }
+
+    qreal factor = 0;
+};
+
+TEST_F(ScaleFactorTest, Line1ShowsAtLeastOneDevicePixelThickInItsColour) {
+    TempDir folder;
+    EditorHarness editor;
+    ASSERT_TRUE(editor.showActive());
+    ASSERT_DOUBLE_EQ(editor.window.devicePixelRatioF(), factor);
+    auto* line = editor.window.findChild<QWidget*>(QStringLiteral("Line1"));
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->geometry(), QRect(0, 32, 256, 1)) << "the layout does not change";
+
+    // Greyed while the panel is disabled, in full colour once a file is loaded.
+    for (bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "loaded" : "not loaded");
+        if (loaded) editor.load(folder.write("a.zs1", stateFileBytes(sampleParty())));
+        const QImage shot = editor.window.grab().toImage();
+        const QPoint at = line->mapTo(&editor.window, QPoint(0, 0));
+        const QColor ink = line->palette().color(loaded ? QPalette::Active : QPalette::Disabled,
+                                                 line->foregroundRole());
+        for (int x : {at.x() + 1, at.x() + 128, at.x() + 254}) {
+            SCOPED_TRACE(x);
+            const int column = device(x);
+            // The panel between the first row's boxes and the line.
+            const QColor background = shot.pixelColor(column, device(at.y() - 8));
+            ASSERT_NE(background, ink);
+            std::vector<int> rows;
+            for (int y = device(at.y() - 4); y <= device(at.y() + 5); ++y) {
+                const QColor c = shot.pixelColor(column, y);
+                if (c == background) continue;
+                EXPECT_EQ(c.name(), ink.name()) << "device row " << y;
+                rows.push_back(y);
+            }
+            ASSERT_FALSE(rows.empty()) << "the line vanished";
+            EXPECT_EQ(rows.back() - rows.front() + 1, static_cast<int>(rows.size()))
+                << "one unbroken band";
+            EXPECT_LE(static_cast<int>(rows.size()), static_cast<int>(std::ceil(factor)));
+            // Within the device rows of its own logical pixel row.
+            EXPECT_GE(rows.front(), device(at.y()) - 1);
+            EXPECT_LE(rows.back(), device(at.y() + 1));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace brindlemoor::testing

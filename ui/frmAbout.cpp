@@ -1,6 +1,5 @@
 #include "frmAbout.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -8,6 +7,7 @@
 #include <QTextDocument>
 
 #include "FontSubstitutes.h"
+#include "Icons.h"
 #include "Twips.h"
 #include "WindowFrame.h"
 
@@ -54,10 +54,7 @@ frmAbout::frmAbout(QWidget* owner)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Brindlemoor Editor"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/about-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/icons/about-32.png"), QSize(32, 32));
-    setWindowIcon(icon);
+    setWindowIcon(aboutIcon());
     setFixedSize(twipsSize(4260, 2790));
     setPalette(whiteOnBlack(palette()));
     setAutoFillBackground(true);
@@ -89,10 +86,11 @@ frmAbout::frmAbout(QWidget* owner)
     imgAbout = new QLabel(this);
     imgAbout->setObjectName(QStringLiteral("imgAbout"));
     imgAbout->setAccessibleName(QStringLiteral("Logo"));
-    const QPixmap logo(QStringLiteral(":/icons/logo-32.png"));
-    imgAbout->setPixmap(logo);
-    imgAbout->setGeometry(
-        QRect(twipsPoint(3600, 2280), logo.isNull() ? QSize(32, 32) : logo.size()));
+    // 32 x 32 on the window, drawn from the image with as many pixels as the
+    // screen has there (64 x 64 at scale factor 2), not blown up from 32.
+    const QSize logoSize(32, 32);
+    imgAbout->setPixmap(logoIcon().pixmap(logoSize, devicePixelRatioF()));
+    imgAbout->setGeometry(QRect(twipsPoint(3600, 2280), logoSize));
 
     txtAbout->setFocus();
     centreOnOwner();

@@ -21,6 +21,7 @@
 #include "ErrorMessages.h"
 #include "FontSubstitutes.h"
 #include "HorizontalLine.h"
+#include "Icons.h"
 #include "StateFile.h"
 #include "StateFileDialog.h"
 #include "Twips.h"
@@ -123,7 +124,7 @@ frmEditor::frmEditor(PartyState& state, StateFileDialog& OSdlg, ErrorMessages& m
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Brindlemoor Editor v1.0"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/logo-32.png")));
+    setWindowIcon(logoIcon());
     setFont(windowFont());
 
     createMenus();

@@ -50,9 +50,7 @@ TEST(AboutWindowTest, LaysOutTitleTextAndLogoOnBlack) {
     EXPECT_TRUE(about.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(about.palette().color(QPalette::Window), QColor(Qt::black));
     EXPECT_TRUE(about.autoFillBackground());
-    const QIcon icon = about.windowIcon();
-    EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull());
-    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    expectIconSet(about.windowIcon(), "about");
 
     auto* title = about.findChild<QLabel*>(QStringLiteral("lblAbout"));
     ASSERT_NE(title, nullptr);
@@ -87,6 +85,9 @@ TEST(AboutWindowTest, LaysOutTitleTextAndLogoOnBlack) {
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->geometry(), QRect(240, 152, 32, 32));
     EXPECT_EQ(logo->pixmap().size(), QSize(32, 32)) << "its natural size";
+    EXPECT_TRUE(logo->pixmap().toImage().convertToFormat(QImage::Format_ARGB32) ==
+                QImage(":/icons/logo-32.png").convertToFormat(QImage::Format_ARGB32))
+        << "the 32 px image itself";
     EXPECT_FALSE(logo->hasScaledContents());
 }
 

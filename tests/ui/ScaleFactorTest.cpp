@@ -1,12 +1,14 @@
-// The editor window as drawn at a scale factor other than 1. Qt takes the factor
+// Both windows as drawn at a scale factor other than 1. Qt takes the factor
 // from QT_SCALE_FACTOR once, when the application starts, so this program is
 // run once per factor, each run with its own QT_SCALE_FACTOR.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTest>
 #include <cmath>
 
 #include "UiTestSupport.h"
+#include "frmAbout.h"
 
 namespace brindlemoor::testing {
 namespace {
@@ -62,6 +64,29 @@ TEST_F(ScaleFactorTest, Line1ShowsAtLeastOneDevicePixelThickInItsColour) {
             EXPECT_GE(rows.front(), device(at.y()) - 1);
             EXPECT_LE(rows.back(), device(at.y() + 1));
         }
+    }
+}
+
+TEST_F(ScaleFactorTest, AboutLogoKeepsItsPlaceAndHasThePixelsOfTheScreen) {
+    QWidget owner;
+    frmAbout about(&owner);
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    ASSERT_DOUBLE_EQ(about.devicePixelRatioF(), factor);
+    auto* logo = about.findChild<QLabel*>(QStringLiteral("imgAbout"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->geometry(), QRect(240, 152, 32, 32));
+
+    const QPixmap picture = logo->pixmap();
+    EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), factor);
+    EXPECT_EQ(picture.deviceIndependentSize(), QSizeF(32, 32)) << "still 32 x 32 on the window";
+    const int side = static_cast<int>(std::lround(32 * factor));
+    EXPECT_EQ(picture.size(), QSize(side, side)) << "one image pixel to a device pixel";
+    // Where an image of exactly that size is shipped, it is that image itself.
+    const QImage shipped(QStringLiteral(":/icons/logo-%1.png").arg(side));
+    if (!shipped.isNull()) {
+        EXPECT_TRUE(picture.toImage().convertToFormat(QImage::Format_ARGB32) ==
+                    shipped.convertToFormat(QImage::Format_ARGB32));
     }
 }
 

@@ -3,8 +3,12 @@
 // run once per factor, each run with its own QT_SCALE_FACTOR.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <cmath>
 
 #include "UiTestSupport.h"
@@ -25,6 +29,17 @@ class ScaleFactorTest : public ::testing::Test {
 
     qreal factor = 0;
 };
+
+// Whether any pixel is lighter than near-black: ink of white text on black.
+bool anyInk(const QImage& image, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::max({c.red(), c.green(), c.blue()}) > 64) return true;
+        }
+    }
+    return false;
+}
 
 TEST_F(ScaleFactorTest, Line1ShowsAtLeastOneDevicePixelThickInItsColour) {
     TempDir folder;
@@ -88,6 +103,60 @@ TEST_F(ScaleFactorTest, AboutLogoKeepsItsPlaceAndHasThePixelsOfTheScreen) {
         EXPECT_TRUE(picture.toImage().convertToFormat(QImage::Format_ARGB32) ==
                     shipped.convertToFormat(QImage::Format_ARGB32));
     }
+}
+
+TEST_F(ScaleFactorTest, AboutTitleAndTextShowWhole) {
+    QWidget owner;
+    frmAbout about(&owner);
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    ASSERT_DOUBLE_EQ(about.devicePixelRatioF(), factor);
+    auto* title = about.findChild<QLabel*>(QStringLiteral("lblAbout"));
+    auto* text = about.findChild<QPlainTextEdit*>(QStringLiteral("txtAbout"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(text, nullptr);
+    const QImage shot = about.grab().toImage();
+
+    // The title fits its label, the label fits the window above the text,
+    // and no ink of it reaches the label's edges, where it would be cut.
+    const QFontMetricsF titleMetrics(title->font(), title);
+    EXPECT_LE(titleMetrics.horizontalAdvance(title->text()), title->width());
+    EXPECT_LE(titleMetrics.height(), title->height());
+    EXPECT_LE(title->geometry().right(), about.width() - 1);
+    EXPECT_LE(title->geometry().bottom(), text->geometry().top());
+    const QRect titleArea(device(title->x()), device(title->y()), device(title->width()),
+                          device(title->height()));
+    EXPECT_TRUE(anyInk(shot, titleArea)) << "the title shows";
+    for (const QRect& edge : {QRect(titleArea.left(), titleArea.top(), titleArea.width(), 1),
+                              QRect(titleArea.left(), titleArea.bottom(), titleArea.width(), 1),
+                              QRect(titleArea.left(), titleArea.top(), 1, titleArea.height()),
+                              QRect(titleArea.right(), titleArea.top(), 1, titleArea.height())}) {
+        EXPECT_FALSE(anyInk(shot, edge))
+            << "title ink at the label's edge, device rect " << edge.x() << "," << edge.y() << " "
+            << edge.width() << "x" << edge.height();
+    }
+
+    // Each of the eight lines on one line, above the window's bottom edge,
+    // and clear of the box's right edge.
+    const int visibleHeight = about.height() - text->y();
+    const QFontMetricsF textMetrics(text->font(), text->viewport());
+    const qreal room = text->viewport()->width() - 2 * text->document()->documentMargin();
+    QTextBlock block = text->document()->firstBlock();
+    for (int line = 1; line <= 8; ++line, block = block.next()) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(block.isValid());
+        EXPECT_EQ(block.layout()->lineCount(), 1) << "no line wraps";
+        EXPECT_LE(textMetrics.horizontalAdvance(block.text()), room);
+        const QRectF box = text->document()->documentLayout()->blockBoundingRect(block);
+        EXPECT_LE(box.bottom(), visibleHeight);
+    }
+    const QRect textArea(device(text->x()), device(text->y()), device(text->width()),
+                         device(visibleHeight));
+    EXPECT_TRUE(anyInk(shot, textArea)) << "the text shows";
+    EXPECT_FALSE(anyInk(shot, QRect(textArea.right(), textArea.top(), 1, textArea.height())))
+        << "text ink at the box's right edge";
+    EXPECT_FALSE(anyInk(shot, QRect(textArea.left(), shot.height() - 1, textArea.width(), 1)))
+        << "text ink at the window's bottom edge";
 }
 
 }  // namespace

@@ -164,7 +164,10 @@ void frmEditor::createMenus() {
     // A command on the menu bar itself, not an entry of the File menu.
     mnuFileAbout = menuBar()->addAction(QStringLiteral("&About"));
     mnuFileAbout->setObjectName(QStringLiteral("mnuFileAbout"));
-    connect(mnuFileAbout, &QAction::triggered, this, &frmEditor::mnuFileAbout_Click);
+    // Queued, so that the menu bar is done with the command, and lets go of
+    // its highlight, before the modal window's own event loop starts.
+    connect(mnuFileAbout, &QAction::triggered, this, &frmEditor::mnuFileAbout_Click,
+            Qt::QueuedConnection);
 }
 
 void frmEditor::createControls() {

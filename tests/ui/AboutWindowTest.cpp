@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -138,6 +139,23 @@ TEST(AboutWindowTest, TypingIntoTheTextChangesNothing) {
     EXPECT_EQ(text->toPlainText(), before);
 }
 
+TEST(AboutWindowTest, AltAOpensItAndTheMenuBarLetsGoOfAbout) {
+    EditorHarness editor;
+    ASSERT_TRUE(editor.showActive());
+    QMenuBar* bar = editor.window.menuBar();
+    bool seen = false;
+    bool releasedWhileOpen = false;
+    whileModal([&](QWidget* modal) {
+        seen = modal->objectName() == "frmAbout";
+        releasedWhileOpen = QTest::qWaitFor([bar] { return bar->activeAction() == nullptr; });
+    });
+    QTest::keyClick(&editor.window, Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&seen] { return seen && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(releasedWhileOpen) << "About stayed highlighted behind the window";
+    EXPECT_EQ(bar->activeAction(), nullptr);
+}
+
 // Everything About could change, before and after.
 struct EditorSnapshot {
     PartyTable party;
@@ -190,7 +208,10 @@ TEST(AboutWindowTest, ShowsModallyOverTheEditorBeforeAndAfterLoadAndChangesNothi
             // The editor takes no input meanwhile.
             QTest::keyClick(&editor.window, Qt::Key_O, Qt::ControlModifier);
         });
+        // The command opens the window once the menu bar is done with it.
         editor.window.findChild<QAction*>("mnuFileAbout")->trigger();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&seen] { return seen && QApplication::activeModalWidget() == nullptr; }));
 
         EXPECT_TRUE(seen);
         EXPECT_EQ(snapshot(editor), before);

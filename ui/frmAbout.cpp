@@ -75,6 +75,9 @@ frmAbout::frmAbout(QWidget* owner)
     txtAbout->document()->setDocumentMargin(kTextMargin);
     txtAbout->setReadOnly(true);
     txtAbout->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Selecting by keyboard moves an insertion point, which Qt draws as a
+    // blinking caret; a box that takes no typing shows none.
+    txtAbout->setCursorWidth(0);
     QStringList lines;
     for (const char* line : kLines) lines << QString::fromLatin1(line);
     // The cursor needs a pixel at the end of the widest line.

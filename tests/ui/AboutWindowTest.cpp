@@ -139,6 +139,40 @@ TEST(AboutWindowTest, TypingIntoTheTextChangesNothing) {
     EXPECT_EQ(text->toPlainText(), before);
 }
 
+TEST(AboutWindowTest, TextShowsNoCaretYetSelectsByKeyboardAndMouse) {
+    QWidget owner;
+    frmAbout about(&owner);
+    about.show();
+    about.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    auto* text = about.findChild<QPlainTextEdit*>(QStringLiteral("txtAbout"));
+    ASSERT_NE(text, nullptr);
+
+    // A caret would show at once on taking the focus, before it first blinks.
+    text->clearFocus();
+    const QImage unfocused = text->grab().toImage();
+    text->setFocus();
+    ASSERT_TRUE(text->hasFocus());
+    EXPECT_TRUE(text->grab().toImage() == unfocused) << "the focus draws nothing";
+
+    QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(text->textCursor().selectedText(), "Brindlemoor Editor");
+    EXPECT_FALSE(text->grab().toImage() == unfocused) << "the selection shows";
+
+    // Drag across "Programming" on the third line.
+    QWidget* viewport = text->viewport();
+    QTextCursor third(text->document()->findBlockByNumber(2));
+    const QPoint from = text->cursorRect(third).center();
+    third.movePosition(QTextCursor::EndOfWord);
+    const QPoint to = text->cursorRect(third).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    EXPECT_EQ(text->textCursor().selectedText(), "Programming");
+    EXPECT_EQ(text->toPlainText(), frmAbout::aboutText().remove('\r'));
+}
+
 TEST(AboutWindowTest, AltAOpensItAndTheMenuBarLetsGoOfAbout) {
     EditorHarness editor;
     ASSERT_TRUE(editor.showActive());

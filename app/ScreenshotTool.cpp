@@ -1,11 +1,16 @@
 // Renders the editor window (with a made-up state file loaded) and the about
-// window to PNG files, off screen:
+// window to PNG files, off screen, as drawn at scale factor 1 (editor.png,
+// about.png) and 2 (editor@2x.png, about@2x.png):
 //   brindlemoor-screenshots OUTPUT_FOLDER
+// Qt reads its scale factor only at start, so the tool runs itself once more
+// for scale 2. Given a factor, a run writes the pictures at that factor only:
+//   brindlemoor-screenshots OUTPUT_FOLDER FACTOR
 #include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProcess>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,8 +88,8 @@ std::string writeFixture(const std::filesystem::path& folder) {
     return out ? file.string() : std::string();
 }
 
-bool save(QWidget& widget, const QDir& folder, const char* name) {
-    const QString path = folder.filePath(QString::fromLatin1(name));
+bool save(QWidget& widget, const QDir& folder, const QString& name) {
+    const QString path = folder.filePath(name);
     if (!widget.grab().save(path, "PNG")) {
         std::fprintf(stderr, "Could not write %s\n", qPrintable(path));
         return false;
@@ -96,13 +101,16 @@ bool save(QWidget& widget, const QDir& folder, const char* name) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [SCALE_FACTOR]\n", argv[0]);
         return 2;
     }
+    const QString factor = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (!factor.isEmpty()) qputenv("QT_SCALE_FACTOR", factor.toLocal8Bit());
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QDir output(QString::fromLocal8Bit(argv[1]));
+    const QString suffix = factor.isEmpty() ? QString() : QStringLiteral("@%1x").arg(factor);
 
     char folderTemplate[] = "/tmp/brindlemoor-screenshots-XXXXXX";
     if (mkdtemp(folderTemplate) == nullptr) return 1;
@@ -120,13 +128,18 @@ int main(int argc, char* argv[]) {
         ok = ok && !messages.failed;
         editor.box(Box::txtLevel)->setFocus();
         QApplication::processEvents();
-        ok = save(editor, output, "editor.png") && ok;
+        ok = save(editor, output, QStringLiteral("editor%1.png").arg(suffix)) && ok;
 
         frmAbout about(&editor);
         about.show();
         QApplication::processEvents();
-        ok = save(about, output, "about.png") && ok;
+        ok = save(about, output, QStringLiteral("about%1.png").arg(suffix)) && ok;
     }
     std::filesystem::remove_all(folder);
+    if (factor.isEmpty()) {
+        std::fflush(stdout);  // the second run's lines come after this run's
+        const QStringList atTwice = {QString::fromLocal8Bit(argv[1]), QStringLiteral("2")};
+        ok = QProcess::execute(QCoreApplication::applicationFilePath(), atTwice) == 0 && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -26,4 +26,6 @@ for size in 32 48 64 128 256; do
     render logo.svg "$size" "logo-$size.png"
 done
 render about-16.svg 16 about-16.png
-render about.svg 32 about-32.png
+for size in 32 48 64 128 256; do
+    render about.svg "$size" "about-$size.png"
+done

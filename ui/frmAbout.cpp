@@ -1,8 +1,5 @@
 #include "frmAbout.h"
 
-#include <algorithm>
-
-#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -10,7 +7,9 @@
 #include <QTextDocument>
 
 #include "FontSubstitutes.h"
+#include "Icons.h"
 #include "Twips.h"
+#include "WindowFrame.h"
 
 namespace brindlemoor {
 namespace {
@@ -55,10 +54,7 @@ frmAbout::frmAbout(QWidget* owner)
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Brindlemoor Editor"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/about-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/icons/about-32.png"), QSize(32, 32));
-    setWindowIcon(icon);
+    setWindowIcon(aboutIcon());
     setFixedSize(twipsSize(4260, 2790));
     setPalette(whiteOnBlack(palette()));
     setAutoFillBackground(true);
@@ -79,6 +75,9 @@ frmAbout::frmAbout(QWidget* owner)
     txtAbout->document()->setDocumentMargin(kTextMargin);
     txtAbout->setReadOnly(true);
     txtAbout->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Selecting by keyboard moves an insertion point, which Qt draws as a
+    // blinking caret; a box that takes no typing shows none.
+    txtAbout->setCursorWidth(0);
     QStringList lines;
     for (const char* line : kLines) lines << QString::fromLatin1(line);
     // The cursor needs a pixel at the end of the widest line.
@@ -90,10 +89,11 @@ frmAbout::frmAbout(QWidget* owner)
     imgAbout = new QLabel(this);
     imgAbout->setObjectName(QStringLiteral("imgAbout"));
     imgAbout->setAccessibleName(QStringLiteral("Logo"));
-    const QPixmap logo(QStringLiteral(":/icons/logo-32.png"));
-    imgAbout->setPixmap(logo);
-    imgAbout->setGeometry(
-        QRect(twipsPoint(3600, 2280), logo.isNull() ? QSize(32, 32) : logo.size()));
+    // 32 x 32 on the window, drawn from the image with as many pixels as the
+    // screen has there (64 x 64 at scale factor 2), not blown up from 32.
+    const QSize logoSize(32, 32);
+    imgAbout->setPixmap(logoIcon().pixmap(logoSize, devicePixelRatioF()));
+    imgAbout->setGeometry(QRect(twipsPoint(3600, 2280), logoSize));
 
     txtAbout->setFocus();
     centreOnOwner();
@@ -103,19 +103,14 @@ void frmAbout::centreOnOwner() {
     QWidget* owner = parentWidget();
     if (owner == nullptr) return;
     owner = owner->window();
-    // Qt's own placement guesses the frame when there is no window manager and
-    // lands off-centre; this window's frame is taken to match its owner's.
-    const QSize decoration = owner->frameGeometry().size() - owner->geometry().size();
-    QRect frame(QPoint(0, 0), size() + decoration);
-    frame.moveCenter(owner->frameGeometry().center());
-    if (const QScreen* screen = owner->screen()) {
-        const QRect area = screen->availableGeometry();
-        frame.moveLeft(std::clamp(frame.left(), area.left(),
-                                  std::max(area.left(), area.right() - frame.width() + 1)));
-        frame.moveTop(std::clamp(frame.top(), area.top(),
-                                 std::max(area.top(), area.bottom() - frame.height() + 1)));
-    }
-    move(frame.topLeft());
+    // Frame on frame, like the owner on the screen. Should the window manager
+    // not say what frame it will give this window, it is taken to match the
+    // owner's.
+    QMargins margins = frameMarginsOf(this);
+    if (margins.isNull()) margins = knownFrameMargins(owner);
+    const QScreen* screen = owner->screen();
+    centreFrame(this, margins, owner->frameGeometry().center(),
+                screen != nullptr ? screen->availableGeometry() : QRect());
 }
 
 }  // namespace brindlemoor

@@ -21,12 +21,15 @@
 #include "DisplayText.h"
 #include "ErrorMessages.h"
 #include "FontSubstitutes.h"
+#include "HorizontalLine.h"
+#include "Icons.h"
 #include "MemberSwitchKeys.h"
 #include "StateFile.h"
 #include "StateFileDialog.h"
 #include "StateFileDrop.h"
 #include "Twips.h"
 #include "ValueRule.h"
+#include "WindowFrame.h"
 #include "frmAbout.h"
 
 namespace brindlemoor {
@@ -119,7 +122,7 @@ frmEditor::frmEditor(PartyState& state, StateFileDialog& OSdlg, ErrorMessages& m
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Brindlemoor Editor v1.0"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/logo-32.png")));
+    setWindowIcon(logoIcon());
     setFont(windowFont());
 
     createMenus();
@@ -162,7 +165,10 @@ void frmEditor::createMenus() {
     // A command on the menu bar itself, not an entry of the File menu.
     mnuFileAbout = menuBar()->addAction(QStringLiteral("&About"));
     mnuFileAbout->setObjectName(QStringLiteral("mnuFileAbout"));
-    connect(mnuFileAbout, &QAction::triggered, this, &frmEditor::mnuFileAbout_Click);
+    // Queued, so that the menu bar is done with the command, and lets go of
+    // its highlight, before the modal window's own event loop starts.
+    connect(mnuFileAbout, &QAction::triggered, this, &frmEditor::mnuFileAbout_Click,
+            Qt::QueuedConnection);
 }
 
 void frmEditor::createControls() {
@@ -188,10 +194,8 @@ void frmEditor::createControls() {
     picOptions->raise();
     picOptions->setEnabled(false);
 
-    Line1 = new QFrame(picOptions);
+    Line1 = new HorizontalLine(picOptions);
     Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Plain);
     Line1->setGeometry(QRect(twipsPoint(0, 480), QSize(pixels(3840), 1)));
 
     std::array<QLineEdit*, kBoxCount> edits{};
@@ -243,9 +247,10 @@ void frmEditor::createControls() {
 void frmEditor::centreOnScreen() {
     const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     if (where == nullptr) return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(where->availableGeometry().center());
-    move(frame.topLeft());
+    // The frame is centred, not just the client area: the window as the user
+    // sees it, title bar included.
+    const QRect area = where->availableGeometry();
+    centreFrame(this, frameMarginsOf(this), area.center(), area);
 }
 
 void frmEditor::mnuFileLoad_Click() {

@@ -43,15 +43,28 @@ TEST_P(EachIcon, LoadsAtItsSizeWithItsColours) {
     EXPECT_TRUE(containsColour(image, c.mainColour)) << c.path;
 }
 
-// Orange letters for the logo, a white bubble for the about icon.
-INSTANTIATE_TEST_SUITE_P(
-    Icons, EachIcon,
-    testing::Values(IconCase{":/icons/logo-32.png", 32, QColor(0xff, 0x8a, 0x00)},
-                    IconCase{":/icons/about-16.png", 16, QColor(0xff, 0xff, 0xff)},
-                    IconCase{":/icons/about-32.png", 32, QColor(0xff, 0xff, 0xff)}));
+// Orange letters for the logo, a white bubble for the about icon, each at
+// every size from 16 to 256.
+const QColor kOrange(0xff, 0x8a, 0x00);
+const QColor kWhite(0xff, 0xff, 0xff);
+INSTANTIATE_TEST_SUITE_P(Icons, EachIcon,
+                         testing::Values(IconCase{":/icons/logo-16.png", 16, kOrange},
+                                         IconCase{":/icons/logo-32.png", 32, kOrange},
+                                         IconCase{":/icons/logo-48.png", 48, kOrange},
+                                         IconCase{":/icons/logo-64.png", 64, kOrange},
+                                         IconCase{":/icons/logo-128.png", 128, kOrange},
+                                         IconCase{":/icons/logo-256.png", 256, kOrange},
+                                         IconCase{":/icons/about-16.png", 16, kWhite},
+                                         IconCase{":/icons/about-32.png", 32, kWhite},
+                                         IconCase{":/icons/about-48.png", 48, kWhite},
+                                         IconCase{":/icons/about-64.png", 64, kWhite},
+                                         IconCase{":/icons/about-128.png", 128, kWhite},
+                                         IconCase{":/icons/about-256.png", 256, kWhite}));
 
 TEST(IconResources, AboutIconHoldsTheBlueLetter) {
-    for (const char* path : {":/icons/about-16.png", ":/icons/about-32.png"}) {
+    for (const char* path :
+         {":/icons/about-16.png", ":/icons/about-32.png", ":/icons/about-48.png",
+          ":/icons/about-64.png", ":/icons/about-128.png", ":/icons/about-256.png"}) {
         EXPECT_TRUE(containsColour(loadIcon(path), QColor(0x00, 0x33, 0xcc))) << path;
     }
 }

@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -50,9 +51,7 @@ TEST(AboutWindowTest, LaysOutTitleTextAndLogoOnBlack) {
     EXPECT_TRUE(about.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(about.palette().color(QPalette::Window), QColor(Qt::black));
     EXPECT_TRUE(about.autoFillBackground());
-    const QIcon icon = about.windowIcon();
-    EXPECT_FALSE(icon.pixmap(QSize(16, 16)).isNull());
-    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    expectIconSet(about.windowIcon(), "about");
 
     auto* title = about.findChild<QLabel*>(QStringLiteral("lblAbout"));
     ASSERT_NE(title, nullptr);
@@ -87,6 +86,9 @@ TEST(AboutWindowTest, LaysOutTitleTextAndLogoOnBlack) {
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->geometry(), QRect(240, 152, 32, 32));
     EXPECT_EQ(logo->pixmap().size(), QSize(32, 32)) << "its natural size";
+    EXPECT_TRUE(logo->pixmap().toImage().convertToFormat(QImage::Format_ARGB32) ==
+                QImage(":/icons/logo-32.png").convertToFormat(QImage::Format_ARGB32))
+        << "the 32 px image itself";
     EXPECT_FALSE(logo->hasScaledContents());
 }
 
@@ -135,6 +137,57 @@ TEST(AboutWindowTest, TypingIntoTheTextChangesNothing) {
     QTest::keyClick(text, Qt::Key_X, Qt::ControlModifier);
     QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(text->toPlainText(), before);
+}
+
+TEST(AboutWindowTest, TextShowsNoCaretYetSelectsByKeyboardAndMouse) {
+    QWidget owner;
+    frmAbout about(&owner);
+    about.show();
+    about.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    auto* text = about.findChild<QPlainTextEdit*>(QStringLiteral("txtAbout"));
+    ASSERT_NE(text, nullptr);
+
+    // A caret would show at once on taking the focus, before it first blinks.
+    text->clearFocus();
+    const QImage unfocused = text->grab().toImage();
+    text->setFocus();
+    ASSERT_TRUE(text->hasFocus());
+    EXPECT_TRUE(text->grab().toImage() == unfocused) << "the focus draws nothing";
+
+    QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(text->textCursor().selectedText(), "Brindlemoor Editor");
+    EXPECT_FALSE(text->grab().toImage() == unfocused) << "the selection shows";
+
+    // Drag across "Programming" on the third line.
+    QWidget* viewport = text->viewport();
+    QTextCursor third(text->document()->findBlockByNumber(2));
+    const QPoint from = text->cursorRect(third).center();
+    third.movePosition(QTextCursor::EndOfWord);
+    const QPoint to = text->cursorRect(third).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    EXPECT_EQ(text->textCursor().selectedText(), "Programming");
+    EXPECT_EQ(text->toPlainText(), frmAbout::aboutText().remove('\r'));
+}
+
+TEST(AboutWindowTest, AltAOpensItAndTheMenuBarLetsGoOfAbout) {
+    EditorHarness editor;
+    ASSERT_TRUE(editor.showActive());
+    QMenuBar* bar = editor.window.menuBar();
+    bool seen = false;
+    bool releasedWhileOpen = false;
+    whileModal([&](QWidget* modal) {
+        seen = modal->objectName() == "frmAbout";
+        releasedWhileOpen = QTest::qWaitFor([bar] { return bar->activeAction() == nullptr; });
+    });
+    QTest::keyClick(&editor.window, Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&seen] { return seen && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(releasedWhileOpen) << "About stayed highlighted behind the window";
+    EXPECT_EQ(bar->activeAction(), nullptr);
 }
 
 // Everything About could change, before and after.
@@ -189,7 +242,10 @@ TEST(AboutWindowTest, ShowsModallyOverTheEditorBeforeAndAfterLoadAndChangesNothi
             // The editor takes no input meanwhile.
             QTest::keyClick(&editor.window, Qt::Key_O, Qt::ControlModifier);
         });
+        // The command opens the window once the menu bar is done with it.
         editor.window.findChild<QAction*>("mnuFileAbout")->trigger();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&seen] { return seen && QApplication::activeModalWidget() == nullptr; }));
 
         EXPECT_TRUE(seen);
         EXPECT_EQ(snapshot(editor), before);

@@ -52,7 +52,7 @@ TEST_F(EditorLayoutTest, WindowHasItsCaptionFixedClientAreaAndFont) {
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(flags & Qt::WindowTitleHint);
-    EXPECT_FALSE(window.windowIcon().isNull());
+    expectIconSet(window.windowIcon(), "logo");
 
     // Arial, or where it is missing its metric-compatible stand-in.
     const QFont font = window.font();

@@ -1,7 +1,11 @@
 #include "UiTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QTest>
 #include <algorithm>
 
@@ -77,6 +81,20 @@ PartyTable sampleParty() {
     party(4).HPR = 12000;
     party(4).sHPL = -5;
     return party;
+}
+
+void expectIconSet(const QIcon& icon, const char* name) {
+    const QList<QSize> sizes = {{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    EXPECT_EQ(icon.availableSizes(), sizes);
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        const QImage drawn(QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size.width()));
+        ASSERT_FALSE(drawn.isNull());
+        const QImage offered = icon.pixmap(size, 1.0).toImage();
+        EXPECT_TRUE(offered.convertToFormat(QImage::Format_ARGB32) ==
+                    drawn.convertToFormat(QImage::Format_ARGB32))
+            << "not the image drawn for this size";
+    }
 }
 
 Bytes stateFileBytes(const PartyTable& party, std::uint32_t seed) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,19 @@
 #include "frmEditor.h"
 #include "support/TempFile.h"
 
+class QIcon;
 class QLineEdit;
+
+// Readable values in failure messages.
+inline void PrintTo(const QSize& size, std::ostream* os) {
+    *os << size.width() << "x" << size.height();
+}
+inline void PrintTo(const QPoint& point, std::ostream* os) {
+    *os << "(" << point.x() << ", " << point.y() << ")";
+}
+inline void PrintTo(const QRect& rect, std::ostream* os) {
+    *os << rect.width() << "x" << rect.height() << " at (" << rect.x() << ", " << rect.y() << ")";
+}
 
 namespace brindlemoor::testing {
 
@@ -65,6 +79,10 @@ class CursorSpyFileIo final : public FileIo {
 // Four members with different, recognisable values. Member 2 has a Speed of
 // 40 and a second copy of 35; member 4 holds values outside the boxes' ranges.
 PartyTable sampleParty();
+
+// Checks that a window icon offers every size from 16 to 256 pixels, each the
+// image drawn for that size (:/icons/NAME-SIZE.png), not a scaled one.
+void expectIconSet(const QIcon& icon, const char* name);
 
 // A state file: noise around the block, with room after it.
 Bytes stateFileBytes(const PartyTable& party, std::uint32_t seed = 7);

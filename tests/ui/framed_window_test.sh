@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Starts a real window manager (openbox) on an X display (run under xvfb-run),
+# then the real editor, and checks that the framed editor window, title bar
+# included, is centred on the screen's work area, and that the framed about
+# window (Alt+A) is centred on the framed editor window. Neither window may
+# move once it is on screen: it must come up where it stays.
+#   framed_window_test.sh PATH/TO/brindlemoor-editor [SCALE_FACTOR...]
+# Each scale factor (default 1) is one run with QT_SCALE_FACTOR set to it.
+set -euo pipefail
+
+for tool in openbox xprop xwininfo xev xdotool; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
+done
+
+editor="$1"
+shift
+factors=("$@")
+[ "${#factors[@]}" -gt 0 ] || factors=(1)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+export HOME="$(mktemp -d)"
+export XDG_RUNTIME_DIR="$HOME/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+wm=""
+pid=""
+xev=""
+trap 'kill $pid $xev $wm 2>/dev/null || true; rm -rf "$HOME"' EXIT
+
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+# A window manager announces itself with a check window on the root.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+
+root="$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')"
+# Every window's mapping and moving, as the X server reports them.
+events="$HOME/events.log"
+xev -root -event substructure >"$events" 2>&1 &
+xev=$!
+
+# The work area Qt centres on: x y width height.
+read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA |
+    sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
+[ -n "${area_h:-}" ] || fail "no _NET_WORKAREA on the root window"
+
+# Prints the frame of a window as "x y width height title": its client area
+# from xwininfo grown by the _NET_FRAME_EXTENTS (left, right, top, bottom) that
+# the window manager set on it, and the height of the frame's top edge.
+frame_of() {
+    local info extents x y w h l r t b
+    info="$(xwininfo -id "$1")" || return 1
+    x="$(sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p' <<<"$info")"
+    y="$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p' <<<"$info")"
+    w="$(sed -n 's/^ *Width: *\([0-9]*\).*/\1/p' <<<"$info")"
+    h="$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")"
+    extents="$(xprop -id "$1" _NET_FRAME_EXTENTS)" || return 1
+    read -r l r t b < <(sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p' <<<"$extents")
+    [ -n "${b:-}" ] || return 1
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) $t"
+}
+
+# The window's ancestor that is a child of the root: the window manager's frame.
+toplevel_of() {
+    local window="$1" parent
+    while parent="$(xwininfo -tree -id "$window" | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')" &&
+        [ -n "$parent" ] && [ "$parent" != "$root" ]; do
+        window="$parent"
+    done
+    echo "$window"
+}
+
+# Positions "x,y" a top-level window had on screen, from the X server's events
+# logged by xev: where it was when it was mapped, and every place it was moved
+# to after that.
+positions_on_screen() {
+    awk -v window="$1" '
+        /^[A-Za-z]+ event/ { kind = $1; next }
+        index($0, "window " window ",") == 0 { next }
+        kind == "ConfigureNotify" && match($0, /\(-?[0-9]+,-?[0-9]+\)/) {
+            at = substr($0, RSTART + 1, RLENGTH - 2)
+            if (mapped) print at
+        }
+        kind == "MapNotify" && !mapped { mapped = 1; print at }
+    ' "$events"
+}
+
+# Waits for a visible window with the given caption and for it to keep still,
+# and prints "window x y width height title" (see frame_of). Fails if the
+# window was ever on screen anywhere but where it ends up.
+settled_frame() {
+    local caption="$1" window="" frame="" now toplevel
+    for _ in $(seq 1500); do
+        window="$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n 1)" && [ -n "$window" ] && break
+        sleep 0.02
+    done
+    [ -n "$window" ] || fail "no visible window \"$caption\""
+    for _ in $(seq 200); do
+        now="$(frame_of "$window")" || now=""
+        [ -n "$now" ] && [ "$now" = "$frame" ] && break
+        frame="$now"
+        sleep 0.05
+    done
+    [ -n "$frame" ] || fail "\"$caption\" got no frame extents"
+    sleep 0.5
+    [ "$(frame_of "$window")" = "$frame" ] || fail "\"$caption\" still moves"
+
+    toplevel="$(xwininfo -id "$(toplevel_of "$window")" | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')"
+    read -r x y _ <<<"$frame"
+    local seen
+    seen="$(positions_on_screen "$toplevel" | sort -u)"
+    echo "$caption: on screen only at $(echo $seen)" >&2
+    [ -n "$seen" ] || fail "no map event logged for \"$caption\""
+    [ "$seen" = "$x,$y" ] || fail "\"$caption\" was on screen at $(echo $seen) before it settled at $x,$y"
+    echo "$window $frame"
+}
+
+# Fails unless the centre of the frame "x y w h" is within 2 pixels of (cx2/2, cy2/2).
+expect_centred() {
+    local what="$1" x="$2" y="$3" w="$4" h="$5" cx2="$6" cy2="$7"
+    local dx=$(((2 * x + w - cx2) / 2)) dy=$(((2 * y + h - cy2) / 2))
+    echo "$what: frame ${w}x${h} at ($x, $y), centre off by ($dx, $dy)"
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "$what is not centred"
+}
+
+for factor in "${factors[@]}"; do
+    echo "QT_SCALE_FACTOR=$factor"
+    QT_SCALE_FACTOR="$factor" "$editor" &
+    pid=$!
+
+    editor_frame="$(settled_frame '^Brindlemoor Editor v1\.0$')"
+    read -r window x y w h title <<<"$editor_frame"
+    [ "$title" -gt 0 ] || fail "openbox gave the editor window no title bar"
+    expect_centred "editor on the screen" "$x" "$y" "$w" "$h" \
+        $((2 * area_x + area_w)) $((2 * area_y + area_h))
+
+    xdotool windowfocus --sync "$window"
+    xdotool key --clearmodifiers alt+a
+    about_frame="$(settled_frame '^About Brindlemoor Editor$')"
+    read -r about ax ay aw ah _ <<<"$about_frame"
+    expect_centred "about window on the editor" "$ax" "$ay" "$aw" "$ah" \
+        $((2 * x + w)) $((2 * y + h))
+
+    xdotool windowfocus --sync "$about"
+    xdotool key --clearmodifiers Escape
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name '^About Brindlemoor Editor$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=""
+done
+echo "PASS"

@@ -30,6 +30,8 @@ const SwitchKey kKeys[] = {
     {"CtrlTab", Qt::Key_Tab, Qt::ControlModifier, +1},
     {"CtrlPageDown", Qt::Key_PageDown, Qt::ControlModifier, +1},
     {"CtrlShiftTab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+    // What X11's key mapping makes of that press; the real-window test sends it for real.
+    {"CtrlShiftTabAsTab", Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, -1},
     {"CtrlPageUp", Qt::Key_PageUp, Qt::ControlModifier, -1},
 };
 

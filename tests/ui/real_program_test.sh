@@ -101,17 +101,32 @@ window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Brindlemoor Ed
 xdotool windowfocus --sync "$window"
 sleep 0.5
 # The file is open: Tab leads from the tab strip into txtLevel, whose text is
-# selected on the way in; 42 replaces it, and Ctrl+S writes the block.
+# selected on the way in, and 42 replaces it. The member keys work from the
+# box, and the focus stays in it: Level becomes 42, 44 and 45 in members 1,
+# 2 and 3, and member 4 keeps its 85. Ctrl+S writes the block.
+level_in() {  # level_in LEVEL KEY...: the keys, then LEVEL typed into txtLevel
+    local level="$1"
+    shift
+    for key in "$@"; do
+        xdotool key --clearmodifiers "$key"
+        sleep 0.2
+    done
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 50 "$level"
+}
 xdotool key --clearmodifiers Tab
 xdotool type --delay 50 42
+level_in 44 ctrl+Next ctrl+Next ctrl+shift+Tab
+level_in 45 ctrl+Tab ctrl+Tab ctrl+Prior
 xdotool key --clearmodifiers ctrl+s
 sleep 0.5
 xdotool key --clearmodifiers alt+f
 sleep 0.3
 xdotool key --clearmodifiers e
 timeout 30 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
-level="$(od -An -tu1 -j "$block" -N1 "$states/slot.zs1" | tr -d ' ')"
-[ "$level" = 42 ] || fail "Level in the file is $level, not 42: the named file did not open or save"
+levels="$(for member in 0 1 2 3; do od -An -tu1 -j $((block + member * 96)) -N1 "$states/slot.zs1"; done | tr -s ' \n' ' ')"
+[ "$levels" = " 42 44 45 85 " ] ||
+    fail "the members' levels are$levels, not 42 44 45 85: the named file did not open, a member key failed, or the save did"
 cmp -s <(head -c "$block" "$states/slot.zs1") <(head -c "$block" "$states/original") ||
     fail "a byte before the party block changed"
 cmp -s <(tail -c +$((block + 385)) "$states/slot.zs1") <(tail -c +$((block + 385)) "$states/original") ||

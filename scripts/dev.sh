@@ -52,12 +52,15 @@ case "${1:-}" in
         ;;
     test)
         install_packages build test package
-        build "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-        (cd "$here/build" && ctest --output-on-failure -j "$jobs")
+        # The options are given in full: `run` and `package` turn the tests
+        # off in the same build folder, and CMake would remember that.
+        build "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMOOR_TESTS=ON \
+            -DBRINDLEMOOR_BENCH=ON
+        (cd "$here/build" && ctest --output-on-failure --no-tests=error -j "$jobs")
         # The same tests once more under AddressSanitizer and UBSan.
-        build "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DBRINDLEMOOR_BENCH=OFF \
+        build "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DBRINDLEMOOR_TESTS=ON -DBRINDLEMOOR_BENCH=OFF \
             -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-        (cd "$here/build-asan" && env -u BRINDLEMOOR_SYSTEM_INSTALL_TEST ctest --output-on-failure -j "$jobs")
+        (cd "$here/build-asan" && env -u BRINDLEMOOR_SYSTEM_INSTALL_TEST ctest --output-on-failure --no-tests=error -j "$jobs")
         if [ -x "$here/scripts/fuzz.sh" ]; then
             "$here/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
         fi

@@ -91,7 +91,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::string& wo
     line.fileName = QFile::encodeName(files.constFirst()).toStdString();
     // Relative to where the program was started, whatever happens later.
     if (line.fileName.front() != '/' && !workingDirectory.empty()) {
-        const bool slash = !workingDirectory.empty() && workingDirectory.back() == '/';
+        const bool slash = workingDirectory.back() == '/';
         line.fileName = workingDirectory + (slash ? "" : "/") + line.fileName;
     }
     return line;

@@ -370,11 +370,8 @@ void frmEditor::dropEvent(QDropEvent* event) {
     // so the name read when it entered stands.
     if (fileName.empty() && event->mimeData()->urls().isEmpty()) fileName = draggedFile_;
     draggedFile_.clear();
-    if (QApplication::activeModalWidget() != nullptr || fileName.empty() || !takeAsCopy(event)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    takeDrag(event, fileName);
+    if (!event->isAccepted()) return;
     // Opened once the drop has returned, so the program the file came from
     // is not held up by the load or by a message about it.
     QMetaObject::invokeMethod(

@@ -18,11 +18,11 @@
 #include <random>
 #include <string>
 
-#include "BlockCodec.h"
-#include "ErrorMessages.h"
-#include "StateFileDialog.h"
-#include "frmAbout.h"
-#include "frmEditor.h"
+#include "party/BlockCodec.h"
+#include "ui/ErrorMessages.h"
+#include "ui/StateFileDialog.h"
+#include "ui/frmAbout.h"
+#include "ui/frmEditor.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "EditorProgram.h"
+#include "ui/EditorProgram.h"
 
 int main(int argc, char* argv[]) {
     return brindlemoor::runEditorProgram(argc, argv);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "StateFile.h"
+#include "party/StateFile.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "MemoryTextBox.h"
-#include "ValueRule.h"
+#include "fields/MemoryTextBox.h"
+#include "fields/ValueRule.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DisplayText.h"
+#include "fields/DisplayText.h"
 
 namespace brindlemoor {
 

@@ -1,4 +1,4 @@
-#include "FieldTable.h"
+#include "fields/FieldTable.h"
 
 #include <type_traits>
 

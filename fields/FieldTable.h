@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "PartyMember.h"
+#include "party/PartyMember.h"
 
 namespace brindlemoor {
 

@@ -1,4 +1,4 @@
-#include "MemoryTextBox.h"
+#include "fields/MemoryTextBox.h"
 
 namespace brindlemoor {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "TextBox.h"
+#include "fields/TextBox.h"
 
 namespace brindlemoor {
 

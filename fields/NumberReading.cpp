@@ -1,4 +1,4 @@
-#include "NumberReading.h"
+#include "fields/NumberReading.h"
 
 #include <charconv>
 #include <cstdint>

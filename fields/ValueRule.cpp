@@ -1,9 +1,9 @@
-#include "ValueRule.h"
+#include "fields/ValueRule.h"
 
 #include <cmath>
 
-#include "DisplayText.h"
-#include "NumberReading.h"
+#include "fields/DisplayText.h"
+#include "fields/NumberReading.h"
 
 namespace brindlemoor {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "FieldTable.h"
-#include "Party.h"
-#include "TextBox.h"
+#include "fields/FieldTable.h"
+#include "fields/TextBox.h"
+#include "party/Party.h"
 
 namespace brindlemoor::Process {
 

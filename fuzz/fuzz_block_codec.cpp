@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "BlockCodec.h"
+#include "party/BlockCodec.h"
 
 namespace {
 

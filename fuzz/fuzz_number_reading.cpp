@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "NumberReading.h"
+#include "fields/NumberReading.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "BlockCodec.h"
-#include "DisplayText.h"
-#include "MemoryTextBox.h"
-#include "NumberReading.h"
-#include "ValueRule.h"
+#include "fields/DisplayText.h"
+#include "fields/MemoryTextBox.h"
+#include "fields/NumberReading.h"
+#include "fields/ValueRule.h"
+#include "party/BlockCodec.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "BlockCodec.h"
+#include "party/BlockCodec.h"
 
 #include <algorithm>
 #include <cstring>

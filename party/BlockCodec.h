@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "Party.h"
+#include "party/Party.h"
 
 namespace brindlemoor {
 

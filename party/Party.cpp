@@ -1,4 +1,4 @@
-#include "Party.h"
+#include "party/Party.h"
 
 #include <stdexcept>
 #include <string>

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "PartyMember.h"
+#include "party/PartyMember.h"
 
 namespace brindlemoor {
 

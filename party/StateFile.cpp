@@ -1,11 +1,11 @@
-#include "StateFile.h"
+#include "party/StateFile.h"
 
 #include <fcntl.h>
 
 #include <cerrno>
 #include <system_error>
 
-#include "BlockCodec.h"
+#include "party/BlockCodec.h"
 
 namespace brindlemoor::Process {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "BusyPointer.h"
-#include "FileIo.h"
-#include "Party.h"
-#include "StateFileError.h"
+#include "party/BusyPointer.h"
+#include "party/FileIo.h"
+#include "party/Party.h"
+#include "party/StateFileError.h"
 
 namespace brindlemoor::Process {
 

@@ -1,4 +1,4 @@
-#include "StateFileError.h"
+#include "party/StateFileError.h"
 
 namespace brindlemoor {
 

@@ -1,11 +1,11 @@
-#include "EditorProgram.h"
+#include "ui/EditorProgram.h"
 
 #include <QApplication>
 #include <filesystem>
 #include <system_error>
 
-#include "CommandLine.h"
-#include "FontConfigWarmUp.h"
+#include "ui/CommandLine.h"
+#include "ui/FontConfigWarmUp.h"
 
 namespace brindlemoor {
 

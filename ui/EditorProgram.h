@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ErrorMessages.h"
-#include "Party.h"
-#include "StateFileDialog.h"
-#include "frmEditor.h"
+#include "party/Party.h"
+#include "ui/ErrorMessages.h"
+#include "ui/StateFileDialog.h"
+#include "ui/frmEditor.h"
 
 namespace brindlemoor {
 

@@ -1,4 +1,4 @@
-#include "ErrorMessages.h"
+#include "ui/ErrorMessages.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "FontConfigWarmUp.h"
+#include "ui/FontConfigWarmUp.h"
 
 #include <fontconfig/fontconfig.h>
 

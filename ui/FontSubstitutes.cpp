@@ -1,4 +1,4 @@
-#include "FontSubstitutes.h"
+#include "ui/FontSubstitutes.h"
 
 #include <algorithm>
 

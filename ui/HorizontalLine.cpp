@@ -1,4 +1,4 @@
-#include "HorizontalLine.h"
+#include "ui/HorizontalLine.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "LineEditTextBox.h"
+#include "ui/LineEditTextBox.h"
 
 #include <QLineEdit>
 

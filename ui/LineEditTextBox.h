@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "TextBox.h"
+#include "fields/TextBox.h"
 
 class QLineEdit;
 

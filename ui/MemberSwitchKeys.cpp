@@ -1,4 +1,4 @@
-#include "MemberSwitchKeys.h"
+#include "ui/MemberSwitchKeys.h"
 
 #include <QKeySequence>
 #include <QShortcut>

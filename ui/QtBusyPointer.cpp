@@ -1,4 +1,4 @@
-#include "QtBusyPointer.h"
+#include "ui/QtBusyPointer.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "StateFileDialog.h"
+#include "ui/StateFileDialog.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "StateFileDrop.h"
+#include "ui/StateFileDrop.h"
 
 #include <QFile>
 #include <QMimeData>

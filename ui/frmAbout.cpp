@@ -1,4 +1,4 @@
-#include "frmAbout.h"
+#include "ui/frmAbout.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -6,10 +6,10 @@
 #include <QScreen>
 #include <QTextDocument>
 
-#include "FontSubstitutes.h"
-#include "Icons.h"
-#include "Twips.h"
-#include "WindowFrame.h"
+#include "ui/FontSubstitutes.h"
+#include "ui/Icons.h"
+#include "ui/Twips.h"
+#include "ui/WindowFrame.h"
 
 namespace brindlemoor {
 namespace {

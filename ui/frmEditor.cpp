@@ -1,4 +1,4 @@
-#include "frmEditor.h"
+#include "ui/frmEditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,19 +18,19 @@
 #include <limits>
 #include <string_view>
 
-#include "DisplayText.h"
-#include "ErrorMessages.h"
-#include "FontSubstitutes.h"
-#include "HorizontalLine.h"
-#include "Icons.h"
-#include "MemberSwitchKeys.h"
-#include "StateFile.h"
-#include "StateFileDialog.h"
-#include "StateFileDrop.h"
-#include "Twips.h"
-#include "ValueRule.h"
-#include "WindowFrame.h"
-#include "frmAbout.h"
+#include "fields/DisplayText.h"
+#include "fields/ValueRule.h"
+#include "party/StateFile.h"
+#include "ui/ErrorMessages.h"
+#include "ui/FontSubstitutes.h"
+#include "ui/HorizontalLine.h"
+#include "ui/Icons.h"
+#include "ui/MemberSwitchKeys.h"
+#include "ui/StateFileDialog.h"
+#include "ui/StateFileDrop.h"
+#include "ui/Twips.h"
+#include "ui/WindowFrame.h"
+#include "ui/frmAbout.h"
 
 namespace brindlemoor {
 namespace {

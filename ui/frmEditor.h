@@ -4,11 +4,11 @@
 #include <array>
 #include <vector>
 
-#include "FieldTable.h"
-#include "FileIo.h"
-#include "LineEditTextBox.h"
-#include "Party.h"
-#include "QtBusyPointer.h"
+#include "fields/FieldTable.h"
+#include "party/FileIo.h"
+#include "party/Party.h"
+#include "ui/LineEditTextBox.h"
+#include "ui/QtBusyPointer.h"
 
 class QAction;
 class QDragEnterEvent;

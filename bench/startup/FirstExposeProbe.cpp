@@ -1,4 +1,4 @@
-#include "FirstExposeProbe.h"
+#include "bench/startup/FirstExposeProbe.h"
 
 #include <time.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QMainWindow>
 
-#include "FirstExposeProbe.h"
+#include "bench/startup/FirstExposeProbe.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

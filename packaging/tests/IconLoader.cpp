@@ -1,4 +1,4 @@
-#include "IconLoader.h"
+#include "packaging/tests/IconLoader.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "IconLoader.h"
+#include "packaging/tests/IconLoader.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <tuple>
 
-#include "party/StateFileFixture.h"
-#include "support/FaultyFileIo.h"
+#include "tests/party/StateFileFixture.h"
+#include "tests/support/FaultyFileIo.h"
 
 namespace brindlemoor::testing {
 namespace {

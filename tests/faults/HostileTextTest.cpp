@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "BlockCodec.h"
-#include "faults/HostileTexts.h"
-#include "property/EditorPanel.h"
-#include "property/PartyModel.h"
+#include "party/BlockCodec.h"
+#include "tests/faults/HostileTexts.h"
+#include "tests/property/EditorPanel.h"
+#include "tests/property/PartyModel.h"
 
 namespace brindlemoor::testing {
 namespace {

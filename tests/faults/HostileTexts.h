@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FieldTable.h"
+#include "fields/FieldTable.h"
 
 namespace brindlemoor::testing {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "NumberReading.h"
-#include "ValueRule.h"
+#include "fields/NumberReading.h"
+#include "fields/ValueRule.h"
 
 namespace brindlemoor {
 namespace {

@@ -16,7 +16,7 @@
 #include <fstream>
 #include <functional>
 
-#include "party/StateFileFixture.h"
+#include "tests/party/StateFileFixture.h"
 
 namespace brindlemoor::testing {
 namespace {

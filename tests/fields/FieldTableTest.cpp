@@ -3,8 +3,8 @@
 #include <set>
 #include <vector>
 
-#include "BlockCodec.h"
-#include "FieldTable.h"
+#include "fields/FieldTable.h"
+#include "party/BlockCodec.h"
 
 namespace brindlemoor {
 namespace {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "NumberReading.h"
+#include "fields/NumberReading.h"
 
 namespace brindlemoor {
 namespace {

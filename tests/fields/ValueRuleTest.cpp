@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "DisplayText.h"
-#include "MemoryTextBox.h"
-#include "ValueRule.h"
+#include "fields/DisplayText.h"
+#include "fields/MemoryTextBox.h"
+#include "fields/ValueRule.h"
 
 namespace brindlemoor {
 namespace {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "BlockCodec.h"
-#include "support/TempFile.h"
+#include "party/BlockCodec.h"
+#include "tests/support/TempFile.h"
 
 namespace brindlemoor {
 namespace {

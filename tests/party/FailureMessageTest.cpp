@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "StateFileError.h"
+#include "party/StateFileError.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "party/StateFileFixture.h"
-#include "support/FaultyFileIo.h"
+#include "tests/party/StateFileFixture.h"
+#include "tests/support/FaultyFileIo.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "BlockCodec.h"
-#include "StateFile.h"
-#include "support/RecordingBusyPointer.h"
-#include "support/TempFile.h"
+#include "party/BlockCodec.h"
+#include "party/StateFile.h"
+#include "tests/support/RecordingBusyPointer.h"
+#include "tests/support/TempFile.h"
 
 namespace brindlemoor::testing {
 

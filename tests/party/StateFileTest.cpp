@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "party/StateFileFixture.h"
+#include "tests/party/StateFileFixture.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "DisplayText.h"
-#include "FieldTable.h"
-#include "MemoryTextBox.h"
-#include "Party.h"
-#include "ValueRule.h"
+#include "fields/DisplayText.h"
+#include "fields/FieldTable.h"
+#include "fields/MemoryTextBox.h"
+#include "fields/ValueRule.h"
+#include "party/Party.h"
 
 namespace brindlemoor::testing {
 

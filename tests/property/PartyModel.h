@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "DisplayText.h"
-#include "FieldTable.h"
-#include "NumberReading.h"
-#include "PartyMember.h"
+#include "fields/DisplayText.h"
+#include "fields/FieldTable.h"
+#include "fields/NumberReading.h"
+#include "party/PartyMember.h"
 
 namespace brindlemoor::testing {
 

@@ -1,4 +1,4 @@
-#include "property/RandomText.h"
+#include "tests/property/RandomText.h"
 
 #include <array>
 

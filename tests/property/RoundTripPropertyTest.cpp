@@ -18,14 +18,14 @@
 #include <iostream>
 #include <optional>
 
-#include "BlockCodec.h"
-#include "StateFile.h"
-#include "property/EditorPanel.h"
-#include "property/PartyModel.h"
-#include "property/RandomText.h"
-#include "support/FaultyFileIo.h"
-#include "support/RecordingBusyPointer.h"
-#include "support/TempFile.h"
+#include "party/BlockCodec.h"
+#include "party/StateFile.h"
+#include "tests/property/EditorPanel.h"
+#include "tests/property/PartyModel.h"
+#include "tests/property/RandomText.h"
+#include "tests/support/FaultyFileIo.h"
+#include "tests/support/RecordingBusyPointer.h"
+#include "tests/support/TempFile.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/FaultyFileIo.h"
+#include "tests/support/FaultyFileIo.h"
 
 #include <unistd.h>
 

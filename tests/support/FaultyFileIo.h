@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <optional>
 
-#include "FileIo.h"
-#include "StateFileError.h"
+#include "party/FileIo.h"
+#include "party/StateFileError.h"
 
 namespace brindlemoor::testing {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BusyPointer.h"
+#include "party/BusyPointer.h"
 
 namespace brindlemoor::testing {
 

@@ -1,4 +1,4 @@
-#include "support/TempFile.h"
+#include "tests/support/TempFile.h"
 
 #include <cstdlib>
 #include <fstream>

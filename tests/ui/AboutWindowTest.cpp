@@ -18,8 +18,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "UiTestSupport.h"
-#include "frmAbout.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/frmAbout.h"
 
 namespace brindlemoor::testing {
 namespace {

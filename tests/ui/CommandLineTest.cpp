@@ -3,7 +3,7 @@
 // clear errors for anything else.
 #include <gtest/gtest.h>
 
-#include "CommandLine.h"
+#include "ui/CommandLine.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -14,10 +14,10 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "BlockCodec.h"
-#include "DisplayText.h"
-#include "UiTestSupport.h"
-#include "support/FaultyFileIo.h"
+#include "fields/DisplayText.h"
+#include "party/BlockCodec.h"
+#include "tests/support/FaultyFileIo.h"
+#include "tests/ui/UiTestSupport.h"
 
 namespace brindlemoor::testing {
 namespace {

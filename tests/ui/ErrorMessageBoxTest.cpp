@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ErrorMessages.h"
+#include "ui/ErrorMessages.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 namespace brindlemoor::testing {
 namespace {

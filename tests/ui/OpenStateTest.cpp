@@ -18,10 +18,10 @@
 #include <QUrl>
 #include <functional>
 
-#include "BlockCodec.h"
-#include "CommandLine.h"
-#include "EditorProgram.h"
-#include "UiTestSupport.h"
+#include "party/BlockCodec.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/CommandLine.h"
+#include "ui/EditorProgram.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -11,8 +11,8 @@
 #include <QTextBlock>
 #include <cmath>
 
-#include "UiTestSupport.h"
-#include "frmAbout.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/frmAbout.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "StateFileDialog.h"
-#include "support/TempFile.h"
+#include "tests/support/TempFile.h"
+#include "ui/StateFileDialog.h"
 
 namespace brindlemoor::testing {
 namespace {

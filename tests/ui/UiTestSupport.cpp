@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "BlockCodec.h"
+#include "party/BlockCodec.h"
 
 namespace brindlemoor::testing {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ErrorMessages.h"
-#include "FileIo.h"
-#include "Party.h"
-#include "StateFileDialog.h"
-#include "frmEditor.h"
-#include "support/TempFile.h"
+#include "party/FileIo.h"
+#include "party/Party.h"
+#include "tests/support/TempFile.h"
+#include "ui/ErrorMessages.h"
+#include "ui/StateFileDialog.h"
+#include "ui/frmEditor.h"
 
 class QIcon;
 class QLineEdit;

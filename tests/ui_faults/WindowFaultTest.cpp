@@ -18,9 +18,9 @@
 #include <ostream>
 #include <tuple>
 
-#include "BlockCodec.h"
-#include "UiTestSupport.h"
-#include "support/FaultyFileIo.h"
+#include "party/BlockCodec.h"
+#include "tests/support/FaultyFileIo.h"
+#include "tests/ui/UiTestSupport.h"
 
 namespace brindlemoor::testing {
 namespace {

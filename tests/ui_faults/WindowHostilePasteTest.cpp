@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "NumberReading.h"
-#include "UiTestSupport.h"
-#include "faults/HostileTexts.h"
-#include "property/PartyModel.h"
+#include "fields/NumberReading.h"
+#include "tests/faults/HostileTexts.h"
+#include "tests/property/PartyModel.h"
+#include "tests/ui/UiTestSupport.h"
 
 namespace brindlemoor::testing {
 namespace {

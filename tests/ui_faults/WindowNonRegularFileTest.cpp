@@ -18,8 +18,8 @@
 #include <functional>
 #include <ostream>
 
-#include "BlockCodec.h"
-#include "UiTestSupport.h"
+#include "party/BlockCodec.h"
+#include "tests/ui/UiTestSupport.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "fields/MemoryTextBox.h"
 #include "fields/ValueRule.h"
+#include "tests/support/MemoryTextBox.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "fields/DisplayText.h"
-#include "fields/MemoryTextBox.h"
 #include "fields/NumberReading.h"
 #include "fields/ValueRule.h"
 #include "party/BlockCodec.h"
+#include "tests/support/MemoryTextBox.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fields/DisplayText.h"
-#include "fields/MemoryTextBox.h"
 #include "fields/ValueRule.h"
+#include "tests/support/MemoryTextBox.h"
 
 namespace brindlemoor {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "fields/DisplayText.h"
 #include "fields/FieldTable.h"
-#include "fields/MemoryTextBox.h"
 #include "fields/ValueRule.h"
 #include "party/Party.h"
+#include "tests/support/MemoryTextBox.h"
 
 namespace brindlemoor::testing {
 

@@ -1,4 +1,4 @@
-#include "fields/MemoryTextBox.h"
+#include "tests/support/MemoryTextBox.h"
 
 namespace brindlemoor {
 

@@ -18,7 +18,7 @@
 #include <limits>
 #include <string_view>
 
-#include "fields/DisplayText.h"
+#include "fields/ShowMember.h"
 #include "fields/ValueRule.h"
 #include "party/StateFile.h"
 #include "ui/ErrorMessages.h"
@@ -309,19 +309,9 @@ void frmEditor::tbsOptions_Click() {
     if (!mnuFileSave->isEnabled()) return;
     const int member = tbsOptions->currentIndex() + 1;
     if (!PartyTable::isMemberNumber(member)) return;
-    state_.CurrentMember = static_cast<std::uint8_t>(member);
-
-    for (const FieldRow& row : fieldTable()) {
-        LineEditTextBox& box = boxes_[static_cast<std::size_t>(row.box)];
-        const std::string text = DisplayText(row.read(*state_.currentRecord()));
-        // Qt signals nothing for an unchanged text, yet the record must still
-        // be normalised (a second stat copy set to its stat, for one).
-        if (box.text() == text) {
-            ApplyValueRule(box, row, state_);
-        } else {
-            box.setText(text);
-        }
-    }
+    PanelBoxes panel{};
+    for (std::size_t i = 0; i < kBoxCount; ++i) panel[i] = &boxes_[i];
+    ShowMember(state_, member, panel);
 }
 
 void frmEditor::boxChanged(Box which) {

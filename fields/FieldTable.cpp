@@ -24,24 +24,22 @@ void writeStat(PartyMember& m, std::int32_t value) {
     writeField<Copy>(m, value);
 }
 
-using E = Encoding;
 using M = PartyMember;
 
-#define PLAIN(box, field, enc, max)                                                            \
-    FieldRow {                                                                                 \
-        Box::box, #box, #field, enc, max, false, &readField<&M::field>, &writeField<&M::field> \
+#define PLAIN(box, field, max)                                                    \
+    FieldRow {                                                                    \
+        Box::box, #box, max, false, &readField<&M::field>, &writeField<&M::field> \
     }
-#define STAT(box, field)                                                        \
-    FieldRow {                                                                  \
-        Box::box, #box, #field, E::Unsigned8, 255, true, &readField<&M::field>, \
-            &writeStat<&M::field, &M::field##2>                                 \
+#define STAT(box, field)                                                                      \
+    FieldRow {                                                                                \
+        Box::box, #box, 255, true, &readField<&M::field>, &writeStat<&M::field, &M::field##2> \
     }
 
 constexpr std::array<FieldRow, kBoxCount> kFieldTable{{
-    PLAIN(txtLevel, Level, E::Unsigned8, 255),
-    PLAIN(txtExpP, ExpP, E::Signed32, 2147483),  // seven digits, not the 32-bit limit
-    PLAIN(txtHPR, HPR, E::Signed16, 9999),
-    PLAIN(txtPPR, PPR, E::Signed16, 9999),
+    PLAIN(txtLevel, Level, 255),
+    PLAIN(txtExpP, ExpP, 2147483),  // seven digits, not the 32-bit limit
+    PLAIN(txtHPR, HPR, 9999),
+    PLAIN(txtPPR, PPR, 9999),
     STAT(txtOffense, Offense),
     STAT(txtDefense, Defense),
     STAT(txtSpeed, Speed),
@@ -49,10 +47,10 @@ constexpr std::array<FieldRow, kBoxCount> kFieldTable{{
     STAT(txtLuck, Luck),
     STAT(txtVitality, Vitality),
     STAT(txtIQ, IQ),
-    PLAIN(txtsHPL, sHPL, E::Signed16, 9999),
-    PLAIN(txtHPL, HPL, E::Signed16, 9999),
-    PLAIN(txtsPPL, sPPL, E::Signed16, 9999),
-    PLAIN(txtPPL, PPL, E::Signed16, 9999),
+    PLAIN(txtsHPL, sHPL, 9999),
+    PLAIN(txtHPL, HPL, 9999),
+    PLAIN(txtsPPL, sPPL, 9999),
+    PLAIN(txtPPL, PPL, 9999),
 }};
 
 #undef PLAIN

@@ -29,16 +29,12 @@ enum class Box {
 
 inline constexpr std::size_t kBoxCount = 15;
 
-enum class Encoding { Unsigned8, Signed16, Signed32 };
-
 // One row of the field table: which box edits which field(s) and its limit.
 struct FieldRow {
     Box box;
-    std::string_view boxName;    // "txtLevel"
-    std::string_view fieldName;  // "Level"
-    Encoding encoding;
-    std::int32_t maximum;  // the minimum is always 0
-    bool hasSecondCopy;    // the seven stats keep a second copy
+    std::string_view boxName;  // "txtLevel"
+    std::int32_t maximum;      // the minimum is always 0
+    bool hasSecondCopy;        // the seven stats keep a second copy
     std::int64_t (*read)(const PartyMember&);
     // Stores an already limited value into the field, then its second copy.
     void (*write)(PartyMember&, std::int32_t);

@@ -45,7 +45,7 @@ QPalette whiteOnBlack(QPalette palette) {
 
 QString frmAbout::aboutText() {
     QString text;
-    for (const char* line : kLines) text += QString::fromLatin1(line) + QStringLiteral("\r\n");
+    for (const char* line : kLines) text += QString::fromLatin1(line) + QLatin1Char('\n');
     return text;
 }
 
@@ -83,8 +83,7 @@ frmAbout::frmAbout(QWidget* owner)
     // The cursor needs a pixel at the end of the widest line.
     const int textWidth = txtAbout->width() - 2 * kTextMargin - 1;
     txtAbout->setFont(fitToWidth(aboutTextFont(), lines, textWidth));
-    // Qt breaks lines at LF; the CR of each CR LF pair would show as a glyph.
-    txtAbout->setPlainText(aboutText().remove(QLatin1Char('\r')));
+    txtAbout->setPlainText(aboutText());
 
     imgAbout = new QLabel(this);
     imgAbout->setObjectName(QStringLiteral("imgAbout"));

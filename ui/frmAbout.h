@@ -15,7 +15,7 @@ class frmAbout : public QDialog {
   public:
     explicit frmAbout(QWidget* owner);
 
-    // The eight lines, each ended by CR LF.
+    // The eight lines, each ended by a line feed, the last one too.
     static QString aboutText();
 
   private:

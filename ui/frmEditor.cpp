@@ -16,7 +16,6 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <limits>
-#include <string_view>
 
 #include "fields/ShowMember.h"
 #include "fields/ValueRule.h"
@@ -141,7 +140,7 @@ void frmEditor::createMenus() {
     // desktop-wide one (asking the desktop for that also slows the start).
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     menuBar()->setNativeMenuBar(false);
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
 
     mnuFileLoad = mnuFile->addAction(QStringLiteral("&Load"));
@@ -155,7 +154,7 @@ void frmEditor::createMenus() {
     mnuFileSave->setEnabled(false);
     connect(mnuFileSave, &QAction::triggered, this, &frmEditor::mnuFileSave_Click);
 
-    mnuFileSep2 = mnuFile->addSeparator();
+    QAction* mnuFileSep2 = mnuFile->addSeparator();
     mnuFileSep2->setObjectName(QStringLiteral("mnuFileSep2"));
 
     mnuFileExit = mnuFile->addAction(QStringLiteral("&Exit"));
@@ -194,14 +193,13 @@ void frmEditor::createControls() {
     picOptions->raise();
     picOptions->setEnabled(false);
 
-    Line1 = new HorizontalLine(picOptions);
+    auto* Line1 = new HorizontalLine(picOptions);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setGeometry(QRect(twipsPoint(0, 480), QSize(pixels(3840), 1)));
 
     std::array<QLineEdit*, kBoxCount> edits{};
     QWidget* previous = tbsOptions;
     QLabel* lastLabel = nullptr;
-    std::size_t labelIndex = 0;
     for (const PanelItem& item : kPanel) {
         const QRect rect = twipsRect(item.left, item.top, item.width, item.height);
         const QString text = QString::fromLatin1(item.text);
@@ -214,11 +212,6 @@ void frmEditor::createControls() {
             // wider where the face in use runs wider, so nothing is cut off.
             label->setGeometry(
                 rect.adjusted(0, 0, std::max(0, label->sizeHint().width() - rect.width()), 0));
-            if (std::string_view(item.name) == "Label2") {
-                Label2 = label;
-            } else {
-                Label1.at(labelIndex++) = label;
-            }
             lastLabel = label;
             continue;
         }

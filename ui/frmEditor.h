@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <array>
 #include <vector>
 
 #include "fields/FieldTable.h"
@@ -15,10 +14,7 @@ class QDragEnterEvent;
 class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
-class QFrame;
-class QLabel;
 class QLineEdit;
-class QMenu;
 class QTabWidget;
 
 namespace brindlemoor {
@@ -89,18 +85,13 @@ class frmEditor : public QMainWindow {
     FileIo& io_;
     QtBusyPointer busyPointer_;
 
-    QMenu* mnuFile = nullptr;
     QAction* mnuFileLoad = nullptr;
     QAction* mnuFileSave = nullptr;
-    QAction* mnuFileSep2 = nullptr;
     QAction* mnuFileExit = nullptr;
     QAction* mnuFileAbout = nullptr;
 
     QTabWidget* tbsOptions = nullptr;
     QWidget* picOptions = nullptr;
-    std::array<QLabel*, 11> Label1{};
-    QLabel* Label2 = nullptr;
-    QFrame* Line1 = nullptr;
     // The one file of the drag in progress, read when it entered the window.
     std::string draggedFile_;
     // In field-table order (Box), the order the display step fills them.

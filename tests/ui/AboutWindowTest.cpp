@@ -92,10 +92,12 @@ TEST(AboutWindowTest, LaysOutTitleTextAndLogoOnBlack) {
     EXPECT_FALSE(logo->hasScaledContents());
 }
 
-TEST(AboutWindowTest, TextHasEightLinesEachEndedByCrLf) {
+TEST(AboutWindowTest, TextHasEightLinesEachEndedByALineFeed) {
     const QString text = frmAbout::aboutText();
-    ASSERT_TRUE(text.endsWith("\r\n"));
-    const QStringList lines = text.chopped(2).split("\r\n");
+    ASSERT_TRUE(text.endsWith('\n'));
+    // A CR would show as a glyph of its own in the box.
+    EXPECT_FALSE(text.contains('\r'));
+    const QStringList lines = text.chopped(1).split('\n');
     ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines[0], "Brindlemoor Editor");
     EXPECT_TRUE(lines[1].isEmpty());
@@ -170,7 +172,7 @@ TEST(AboutWindowTest, TextShowsNoCaretYetSelectsByKeyboardAndMouse) {
     QTest::mouseMove(viewport, to);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
     EXPECT_EQ(text->textCursor().selectedText(), "Programming");
-    EXPECT_EQ(text->toPlainText(), frmAbout::aboutText().remove('\r'));
+    EXPECT_EQ(text->toPlainText(), frmAbout::aboutText());
 }
 
 TEST(AboutWindowTest, AltAOpensItAndTheMenuBarLetsGoOfAbout) {

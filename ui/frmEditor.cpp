@@ -3,77 +3,31 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
-#include <QFrame>
-#include <QIcon>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
-#include <algorithm>
-#include <limits>
+#include <array>
 
 #include "fields/ShowMember.h"
 #include "fields/ValueRule.h"
 #include "party/StateFile.h"
+#include "ui/EditorLayout.h"
 #include "ui/ErrorMessages.h"
+#include "ui/FocusKeeper.h"
 #include "ui/FontSubstitutes.h"
-#include "ui/HorizontalLine.h"
 #include "ui/Icons.h"
 #include "ui/MemberSwitchKeys.h"
 #include "ui/StateFileDialog.h"
 #include "ui/StateFileDrop.h"
-#include "ui/Twips.h"
 #include "ui/WindowFrame.h"
 #include "ui/frmAbout.h"
 
 namespace brindlemoor {
 namespace {
-
-// The panel's controls in tab order; positions in twips from the panel.
-// Labels name the boxes right of them; a box's text is its accessible name.
-struct PanelItem {
-    enum Kind { Label, TextBox } kind;
-    const char* name;
-    int left, top, width, height;
-    const char* text;
-    Box box;
-};
-
-constexpr PanelItem kPanel[] = {
-    {PanelItem::Label, "Label1_0", 0, 0, 435, 210, "Level:", {}},
-    {PanelItem::TextBox, "txtLevel", 480, 0, 495, 255, "Level:", Box::txtLevel},
-    {PanelItem::Label, "Label1_1", 1200, 0, 1335, 210, "Experience Points:", {}},
-    {PanelItem::TextBox, "txtExpP", 2640, 0, 1215, 255, "Experience Points:", Box::txtExpP},
-    {PanelItem::Label, "Label1_2", 0, 720, 240, 210, "HP:", {}},
-    {PanelItem::TextBox, "txtHPL", 360, 720, 495, 255, "HP: 1 of 3", Box::txtHPL},
-    {PanelItem::TextBox, "txtHPR", 960, 720, 495, 255, "HP: 2 of 3", Box::txtHPR},
-    {PanelItem::TextBox, "txtsHPL", 1560, 720, 495, 255, "HP: 3 of 3", Box::txtsHPL},
-    {PanelItem::Label, "Label1_3", 0, 1200, 225, 210, "PP:", {}},
-    {PanelItem::TextBox, "txtPPL", 360, 1200, 495, 255, "PP: 1 of 3", Box::txtPPL},
-    {PanelItem::TextBox, "txtPPR", 960, 1200, 495, 255, "PP: 2 of 3", Box::txtPPR},
-    {PanelItem::TextBox, "txtsPPL", 1560, 1200, 495, 255, "PP: 3 of 3", Box::txtsPPL},
-    {PanelItem::Label, "Label1_4", 2400, 720, 285, 210, "Off:", {}},
-    {PanelItem::TextBox, "txtOffense", 2760, 720, 495, 255, "Off:", Box::txtOffense},
-    {PanelItem::Label, "Label1_5", 2400, 1200, 300, 210, "Def:", {}},
-    {PanelItem::TextBox, "txtDefense", 2760, 1200, 495, 255, "Def:", Box::txtDefense},
-    {PanelItem::Label, "Label1_6", 0, 1680, 330, 210, "Spd:", {}},
-    {PanelItem::TextBox, "txtSpeed", 360, 1680, 495, 255, "Spd:", Box::txtSpeed},
-    {PanelItem::Label, "Label1_7", 1200, 1680, 300, 210, "Gts:", {}},
-    {PanelItem::TextBox, "txtGuts", 1560, 1680, 495, 255, "Gts:", Box::txtGuts},
-    {PanelItem::Label, "Label1_8", 2400, 1680, 300, 210, "Lck:", {}},
-    {PanelItem::TextBox, "txtLuck", 2760, 1680, 495, 255, "Lck:", Box::txtLuck},
-    {PanelItem::Label, "Label1_9", 0, 2160, 240, 210, "Vit:", {}},
-    {PanelItem::TextBox, "txtVitality", 360, 2160, 495, 255, "Vit:", Box::txtVitality},
-    {PanelItem::Label, "Label1_10", 1200, 2160, 195, 210, "IQ:", {}},
-    {PanelItem::TextBox, "txtIQ", 1560, 2160, 495, 255, "IQ:", Box::txtIQ},
-    // Sized to its text below.
-    {PanelItem::Label, "Label2", 2520, 2160, 0, 210, "www.example.org", {}},
-};
 
 using ChangeHandler = void (frmEditor::*)();
 
@@ -84,27 +38,6 @@ constexpr std::array<ChangeHandler, kBoxCount> kChangeHandlers = {
     &frmEditor::txtSpeed_Change,    &frmEditor::txtGuts_Change,    &frmEditor::txtLuck_Change,
     &frmEditor::txtVitality_Change, &frmEditor::txtIQ_Change,      &frmEditor::txtsHPL_Change,
     &frmEditor::txtHPL_Change,      &frmEditor::txtsPPL_Change,    &frmEditor::txtPPL_Change,
-};
-
-// Brings the window back to the front when a modal window of its own closes,
-// with the focus where it was, should the window system not do so itself.
-class FocusKeeper {
-  public:
-    explicit FocusKeeper(QWidget* window) : window_(window), widget_(QApplication::focusWidget()) {}
-    ~FocusKeeper() {
-        if (!window_ || !window_->isVisible()) return;
-        if (!window_->isActiveWindow()) window_->activateWindow();
-        if (widget_ && widget_->window() == window_ && widget_->isVisible() &&
-            widget_->isEnabled()) {
-            widget_->setFocus();
-        }
-    }
-    FocusKeeper(const FocusKeeper&) = delete;
-    FocusKeeper& operator=(const FocusKeeper&) = delete;
-
-  private:
-    QPointer<QWidget> window_;
-    QPointer<QWidget> widget_;
 };
 
 QString failureText(FileCommand command, const std::string& fileName, const std::exception& error) {
@@ -171,68 +104,19 @@ void frmEditor::createMenus() {
 }
 
 void frmEditor::createControls() {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("frmEditorClient"));
-    client->setFixedSize(twipsSize(4350, 3405));
-    setCentralWidget(client);
-
-    tbsOptions = new QTabWidget(client);
-    tbsOptions->setObjectName(QStringLiteral("tbsOptions"));
-    tbsOptions->setAccessibleName(QStringLiteral("Party member"));
-    tbsOptions->setGeometry(twipsRect(120, 120, 4095, 3135));
-    for (int n = 1; n <= kMemberCount; ++n) {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("tbsOptionsPage%1").arg(n));
-        tbsOptions->addTab(page, QStringLiteral("P.%1").arg(n));
-    }
-
-    // One panel in front of the strip's page area serves all four tabs.
-    picOptions = new QWidget(client);
-    picOptions->setObjectName(QStringLiteral("picOptions"));
-    picOptions->setGeometry(twipsRect(240, 600, 3855, 2535));
-    picOptions->raise();
-    picOptions->setEnabled(false);
-
-    auto* Line1 = new HorizontalLine(picOptions);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setGeometry(QRect(twipsPoint(0, 480), QSize(pixels(3840), 1)));
-
-    std::array<QLineEdit*, kBoxCount> edits{};
-    QWidget* previous = tbsOptions;
-    QLabel* lastLabel = nullptr;
-    for (const PanelItem& item : kPanel) {
-        const QRect rect = twipsRect(item.left, item.top, item.width, item.height);
-        const QString text = QString::fromLatin1(item.text);
-        if (item.kind == PanelItem::Label) {
-            auto* label = new QLabel(text, picOptions);
-            label->setObjectName(QString::fromLatin1(item.name));
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            // Labels fit their caption: never narrower than the layout gives,
-            // wider where the face in use runs wider, so nothing is cut off.
-            label->setGeometry(
-                rect.adjusted(0, 0, std::max(0, label->sizeHint().width() - rect.width()), 0));
-            lastLabel = label;
-            continue;
-        }
-        auto* edit = new QLineEdit(picOptions);
-        edit->setObjectName(QString::fromLatin1(item.name));
-        edit->setAccessibleName(text);
-        edit->setGeometry(rect);
-        edit->setMaxLength(std::numeric_limits<int>::max());
-        if (lastLabel != nullptr && lastLabel->buddy() == nullptr) lastLabel->setBuddy(edit);
-        QWidget::setTabOrder(previous, edit);
-        previous = edit;
-        edits[static_cast<std::size_t>(item.box)] = edit;
-    }
+    const EditorLayout built = buildEditorLayout(this);
+    setCentralWidget(built.client);
+    tbsOptions = built.tbsOptions;
+    picOptions = built.picOptions;
 
     boxes_.reserve(kBoxCount);
     for (std::size_t i = 0; i < kBoxCount; ++i) {
-        boxes_.emplace_back(edits[i]);
+        QLineEdit* edit = built.boxes[i];
+        boxes_.emplace_back(edit);
         // Drops go on to the window, which opens a dropped file: a box never
         // takes a file's address, or any other dragged text, as its text.
-        edits[i]->setAcceptDrops(false);
-        connect(edits[i], &QLineEdit::textChanged, this, kChangeHandlers[i]);
+        edit->setAcceptDrops(false);
+        connect(edit, &QLineEdit::textChanged, this, kChangeHandlers[i]);
     }
     connect(tbsOptions, &QTabWidget::currentChanged, this, &frmEditor::tbsOptions_Click);
 }

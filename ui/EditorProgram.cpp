@@ -27,6 +27,9 @@ int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
     if (line.action != CommandLine::Action::Run) return printCommandLineText(line);
 
     FontConfigWarmUp fonts;
+    // The menu bar stays inside the window (frmEditor), and the desktop is
+    // never asked for a global one, which would also slow the start.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     // Ties the window to its menu entry and icon on desktops that match by id.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.BrindlemoorEditor"));

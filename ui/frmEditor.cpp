@@ -70,8 +70,7 @@ frmEditor::frmEditor(PartyState& state, StateFileDialog& OSdlg, ErrorMessages& m
 
 void frmEditor::createMenus() {
     // The menu bar is part of the window, above its fixed client area, never a
-    // desktop-wide one (asking the desktop for that also slows the start).
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // desktop-wide one.
     menuBar()->setNativeMenuBar(false);
     QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));

@@ -2,11 +2,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
 #include <limits>
 
 #include "party/Party.h"
+#include "ui/AccessibleText.h"
 #include "ui/HorizontalLine.h"
 #include "ui/Twips.h"
 
@@ -14,42 +16,43 @@ namespace brindlemoor {
 namespace {
 
 // The panel's controls in tab order; positions in twips from the panel.
-// Labels name the boxes right of them; a box's text is its accessible name.
+// Labels name the boxes right of them; what a box is called for a screen
+// reader comes from AccessibleText.
 struct PanelItem {
     enum Kind { Label, TextBox } kind;
     const char* name;
     int left, top, width, height;
-    const char* text;
+    const char* text;  // a label's caption
     Box box;
 };
 
 constexpr PanelItem kPanel[] = {
     {PanelItem::Label, "Label1_0", 0, 0, 435, 210, "Level:", {}},
-    {PanelItem::TextBox, "txtLevel", 480, 0, 495, 255, "Level:", Box::txtLevel},
+    {PanelItem::TextBox, "txtLevel", 480, 0, 495, 255, nullptr, Box::txtLevel},
     {PanelItem::Label, "Label1_1", 1200, 0, 1335, 210, "Experience Points:", {}},
-    {PanelItem::TextBox, "txtExpP", 2640, 0, 1215, 255, "Experience Points:", Box::txtExpP},
+    {PanelItem::TextBox, "txtExpP", 2640, 0, 1215, 255, nullptr, Box::txtExpP},
     {PanelItem::Label, "Label1_2", 0, 720, 240, 210, "HP:", {}},
-    {PanelItem::TextBox, "txtHPL", 360, 720, 495, 255, "HP: 1 of 3", Box::txtHPL},
-    {PanelItem::TextBox, "txtHPR", 960, 720, 495, 255, "HP: 2 of 3", Box::txtHPR},
-    {PanelItem::TextBox, "txtsHPL", 1560, 720, 495, 255, "HP: 3 of 3", Box::txtsHPL},
+    {PanelItem::TextBox, "txtHPL", 360, 720, 495, 255, nullptr, Box::txtHPL},
+    {PanelItem::TextBox, "txtHPR", 960, 720, 495, 255, nullptr, Box::txtHPR},
+    {PanelItem::TextBox, "txtsHPL", 1560, 720, 495, 255, nullptr, Box::txtsHPL},
     {PanelItem::Label, "Label1_3", 0, 1200, 225, 210, "PP:", {}},
-    {PanelItem::TextBox, "txtPPL", 360, 1200, 495, 255, "PP: 1 of 3", Box::txtPPL},
-    {PanelItem::TextBox, "txtPPR", 960, 1200, 495, 255, "PP: 2 of 3", Box::txtPPR},
-    {PanelItem::TextBox, "txtsPPL", 1560, 1200, 495, 255, "PP: 3 of 3", Box::txtsPPL},
+    {PanelItem::TextBox, "txtPPL", 360, 1200, 495, 255, nullptr, Box::txtPPL},
+    {PanelItem::TextBox, "txtPPR", 960, 1200, 495, 255, nullptr, Box::txtPPR},
+    {PanelItem::TextBox, "txtsPPL", 1560, 1200, 495, 255, nullptr, Box::txtsPPL},
     {PanelItem::Label, "Label1_4", 2400, 720, 285, 210, "Off:", {}},
-    {PanelItem::TextBox, "txtOffense", 2760, 720, 495, 255, "Off:", Box::txtOffense},
+    {PanelItem::TextBox, "txtOffense", 2760, 720, 495, 255, nullptr, Box::txtOffense},
     {PanelItem::Label, "Label1_5", 2400, 1200, 300, 210, "Def:", {}},
-    {PanelItem::TextBox, "txtDefense", 2760, 1200, 495, 255, "Def:", Box::txtDefense},
+    {PanelItem::TextBox, "txtDefense", 2760, 1200, 495, 255, nullptr, Box::txtDefense},
     {PanelItem::Label, "Label1_6", 0, 1680, 330, 210, "Spd:", {}},
-    {PanelItem::TextBox, "txtSpeed", 360, 1680, 495, 255, "Spd:", Box::txtSpeed},
+    {PanelItem::TextBox, "txtSpeed", 360, 1680, 495, 255, nullptr, Box::txtSpeed},
     {PanelItem::Label, "Label1_7", 1200, 1680, 300, 210, "Gts:", {}},
-    {PanelItem::TextBox, "txtGuts", 1560, 1680, 495, 255, "Gts:", Box::txtGuts},
+    {PanelItem::TextBox, "txtGuts", 1560, 1680, 495, 255, nullptr, Box::txtGuts},
     {PanelItem::Label, "Label1_8", 2400, 1680, 300, 210, "Lck:", {}},
-    {PanelItem::TextBox, "txtLuck", 2760, 1680, 495, 255, "Lck:", Box::txtLuck},
+    {PanelItem::TextBox, "txtLuck", 2760, 1680, 495, 255, nullptr, Box::txtLuck},
     {PanelItem::Label, "Label1_9", 0, 2160, 240, 210, "Vit:", {}},
-    {PanelItem::TextBox, "txtVitality", 360, 2160, 495, 255, "Vit:", Box::txtVitality},
+    {PanelItem::TextBox, "txtVitality", 360, 2160, 495, 255, nullptr, Box::txtVitality},
     {PanelItem::Label, "Label1_10", 1200, 2160, 195, 210, "IQ:", {}},
-    {PanelItem::TextBox, "txtIQ", 1560, 2160, 495, 255, "IQ:", Box::txtIQ},
+    {PanelItem::TextBox, "txtIQ", 1560, 2160, 495, 255, nullptr, Box::txtIQ},
     // Sized to its text below.
     {PanelItem::Label, "Label2", 2520, 2160, 0, 210, "www.example.org", {}},
 };
@@ -70,7 +73,8 @@ QLabel* makeLabel(const PanelItem& item, QWidget* panel) {
 QLineEdit* makeBox(const PanelItem& item, QWidget* panel) {
     auto* edit = new QLineEdit(panel);
     edit->setObjectName(QString::fromLatin1(item.name));
-    edit->setAccessibleName(QString::fromLatin1(item.text));
+    edit->setAccessibleName(boxAccessibleName(item.box));
+    edit->setAccessibleDescription(boxAccessibleDescription(item.box));
     edit->setGeometry(twipsRect(item.left, item.top, item.width, item.height));
     edit->setMaxLength(std::numeric_limits<int>::max());
     return edit;
@@ -86,12 +90,13 @@ EditorLayout buildEditorLayout(QWidget* parent) {
 
     auto* tbsOptions = new QTabWidget(layout.client);
     tbsOptions->setObjectName(QStringLiteral("tbsOptions"));
-    tbsOptions->setAccessibleName(QStringLiteral("Party member"));
+    tbsOptions->setAccessibleName(memberStripAccessibleName());
     tbsOptions->setGeometry(twipsRect(120, 120, 4095, 3135));
     for (int n = 1; n <= kMemberCount; ++n) {
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("tbsOptionsPage%1").arg(n));
-        tbsOptions->addTab(page, QStringLiteral("P.%1").arg(n));
+        const int index = tbsOptions->addTab(page, QStringLiteral("P.%1").arg(n));
+        tbsOptions->tabBar()->setAccessibleTabName(index, memberTabAccessibleName(n));
     }
     layout.tbsOptions = tbsOptions;
 

@@ -1,12 +1,29 @@
 #include "ui/HorizontalLine.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace brindlemoor {
+namespace {
+
+// Qt exposes a plain QFrame as an unnamed frame, which a screen reader
+// announces as an empty container; a line is a separator.
+QAccessibleInterface* lineAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String(HorizontalLine::staticMetaObject.className())) return nullptr;
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget != nullptr ? new QAccessibleWidget(widget, QAccessible::Separator) : nullptr;
+}
+
+}  // namespace
 
 HorizontalLine::HorizontalLine(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::HLine);
     setFrameShadow(QFrame::Plain);
+    static const bool installed = [] {
+        QAccessible::installFactory(&lineAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 void HorizontalLine::paintEvent(QPaintEvent*) {

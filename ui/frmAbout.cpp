@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTextDocument>
 
+#include "ui/AccessibleText.h"
 #include "ui/FontSubstitutes.h"
 #include "ui/Icons.h"
 #include "ui/Twips.h"
@@ -67,7 +68,7 @@ frmAbout::frmAbout(QWidget* owner)
 
     txtAbout = new QPlainTextEdit(this);
     txtAbout->setObjectName(QStringLiteral("txtAbout"));
-    txtAbout->setAccessibleName(QStringLiteral("About"));
+    txtAbout->setAccessibleName(aboutTextAccessibleName());
     txtAbout->setGeometry(twipsRect(120, 960, 2535, 2775));
     txtAbout->setFrameShape(QFrame::NoFrame);
     txtAbout->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -87,7 +88,7 @@ frmAbout::frmAbout(QWidget* owner)
 
     imgAbout = new QLabel(this);
     imgAbout->setObjectName(QStringLiteral("imgAbout"));
-    imgAbout->setAccessibleName(QStringLiteral("Logo"));
+    imgAbout->setAccessibleName(aboutLogoAccessibleName());
     // 32 x 32 on the window, drawn from the image with as many pixels as the
     // screen has there (64 x 64 at scale factor 2), not blown up from 32.
     const QSize logoSize(32, 32);

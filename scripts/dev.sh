@@ -3,7 +3,7 @@
 # Each command builds in its own folder, from the presets in CMakePresets.json.
 #   scripts/dev.sh run      install what is missing, build (build-release/) and
 #                           start the editor
-#   scripts/dev.sh test     install what is missing, build
+#   scripts/dev.sh test     install what is missing, check the formatting, build
 #                           and run every test: plain (build/), again under
 #                           ASan+UBSan (build-asan/), then a short fuzzing run
 #                           (build-fuzz/)
@@ -57,6 +57,7 @@ case "${1:-}" in
         ;;
     test)
         install_packages build test package
+        "$here/scripts/check-format.sh"
         build default
         ctest --preset default -j "$jobs"
         # The same tests once more under AddressSanitizer and UBSan. The

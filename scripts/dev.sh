@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Developer entry point on Debian 12, run as root or with sudo available.
-#   scripts/dev.sh run    install what is missing, build, start the editor
-#   scripts/dev.sh test   install what is missing, build, run every test
-#                         (plain build, then again under ASan+UBSan)
-#   scripts/dev.sh package  build the Debian package build/brindlemoor-editor_*.deb
+# Each command builds in its own folder, from the presets in CMakePresets.json.
+#   scripts/dev.sh run      install what is missing, build (build-release/) and
+#                           start the editor
+#   scripts/dev.sh test     install what is missing, check the formatting, build
+#                           and run every test: plain (build/), again under
+#                           ASan+UBSan (build-asan/), then a short fuzzing run
+#                           (build-fuzz/)
+#   scripts/dev.sh package  build the Debian package build-release/brindlemoor-editor_*.deb
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
+cd "$here"  # the presets are found in the current folder
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -32,38 +37,35 @@ install_packages() {
     fi
 }
 
-build() {  # build DIR [cmake options...]
-    local dir="$1"
+build() {  # build PRESET [cmake --build options...]
+    local preset="$1"
     shift
-    cmake -S "$here" -B "$dir" "$@"
-    cmake --build "$dir" -j "$jobs"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$jobs" "$@"
 }
 
 case "${1:-}" in
     run)
         install_packages build
-        build "$here/build" -DCMAKE_BUILD_TYPE=Release -DBRINDLEMOOR_TESTS=OFF -DBRINDLEMOOR_BENCH=OFF
-        exec "$here/build/app/brindlemoor-editor"
+        build release --target brindlemoor-editor
+        exec "$here/build-release/app/brindlemoor-editor"
         ;;
     package)
         install_packages build package
-        build "$here/build" -DCMAKE_BUILD_TYPE=Release -DBRINDLEMOOR_TESTS=OFF -DBRINDLEMOOR_BENCH=OFF
-        (cd "$here/build" && cpack -G DEB)
+        build release
+        (cd "$here/build-release" && cpack -G DEB)
         ;;
     test)
         install_packages build test package
-        # The options are given in full: `run` and `package` turn the tests
-        # off in the same build folder, and CMake would remember that.
-        build "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMOOR_TESTS=ON \
-            -DBRINDLEMOOR_BENCH=ON
-        (cd "$here/build" && ctest --output-on-failure --no-tests=error -j "$jobs")
-        # The same tests once more under AddressSanitizer and UBSan.
-        build "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DBRINDLEMOOR_TESTS=ON -DBRINDLEMOOR_BENCH=OFF \
-            -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-        (cd "$here/build-asan" && env -u BRINDLEMOOR_SYSTEM_INSTALL_TEST ctest --output-on-failure --no-tests=error -j "$jobs")
-        if [ -x "$here/scripts/fuzz.sh" ]; then
-            "$here/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
-        fi
+        "$here/scripts/check-format.sh"
+        build default
+        ctest --preset default -j "$jobs"
+        # The same tests once more under AddressSanitizer and UBSan. The
+        # system install test stays with the plain build: its package must
+        # not be a sanitized one.
+        build asan
+        env -u BRINDLEMOOR_SYSTEM_INSTALL_TEST ctest --preset asan -j "$jobs"
+        "$here/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
         ;;
     *)
         echo "usage: $0 run|test|package" >&2

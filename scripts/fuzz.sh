@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang-14 (AddressSanitizer and UBSan) in
-# build-fuzz/ and runs each for SECONDS seconds on a copy of its seed corpus,
-# so the corpus in the repository never changes. Fails on the first crash;
-# the input that caused it is kept in build-fuzz/artifacts/.
+# Builds the libFuzzer targets from the fuzz preset (clang 14, AddressSanitizer
+# and UBSan) in build-fuzz/ and runs each for SECONDS seconds on a copy of its
+# seed corpus, so the corpus in the repository never changes. Fails on the
+# first crash; the input that caused it is kept in build-fuzz/artifacts/.
 #   scripts/fuzz.sh [SECONDS]      default 30
 set -euo pipefail
 
@@ -10,10 +10,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-30}"
 build="$here/build-fuzz"
 
-CXX=clang++-14 CC=clang-14 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBRINDLEMOOR_FUZZ=ON -DBRINDLEMOOR_UI=OFF -DBRINDLEMOOR_TESTS=OFF -DBRINDLEMOOR_BENCH=OFF
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" \
-    --target fuzz_number_reading fuzz_block_codec fuzz_value_rule
+cd "$here"  # the presets are found in the current folder
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$(nproc 2>/dev/null || echo 2)"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

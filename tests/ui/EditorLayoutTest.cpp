@@ -169,23 +169,12 @@ TEST_F(EditorLayoutTest, TabStripHasFourTabsAndThePanelInFrontDisabled) {
     EXPECT_EQ(editor.state.CurrentMember, 0);
 }
 
-TEST_F(EditorLayoutTest, BoxesAreEmptySingleLineAndNamedAfterTheirLabels) {
-    const std::pair<Box, const char*> names[] = {
-        {Box::txtLevel, "Level:"},    {Box::txtExpP, "Experience Points:"},
-        {Box::txtHPL, "HP: 1 of 3"},  {Box::txtHPR, "HP: 2 of 3"},
-        {Box::txtsHPL, "HP: 3 of 3"}, {Box::txtPPL, "PP: 1 of 3"},
-        {Box::txtPPR, "PP: 2 of 3"},  {Box::txtsPPL, "PP: 3 of 3"},
-        {Box::txtOffense, "Off:"},    {Box::txtDefense, "Def:"},
-        {Box::txtSpeed, "Spd:"},      {Box::txtGuts, "Gts:"},
-        {Box::txtLuck, "Lck:"},       {Box::txtVitality, "Vit:"},
-        {Box::txtIQ, "IQ:"},
-    };
-    for (const auto& [which, accessibleName] : names) {
-        QLineEdit* box = editor.box(which);
+// What each box is called for a screen reader: AccessibilityTest.
+TEST_F(EditorLayoutTest, BoxesAreEmptySingleLineAndNamedAfterTheirFields) {
+    for (const FieldRow& row : fieldTable()) {
+        QLineEdit* box = editor.box(row.box);
         SCOPED_TRACE(box->objectName().toStdString());
-        EXPECT_EQ(box->objectName(), QString::fromLatin1(fieldRow(which).boxName.data(),
-                                                         fieldRow(which).boxName.size()));
-        EXPECT_EQ(box->accessibleName(), accessibleName);
+        EXPECT_EQ(box->objectName(), QString::fromLatin1(row.boxName.data(), row.boxName.size()));
         EXPECT_TRUE(box->text().isEmpty());
         EXPECT_TRUE(box->alignment() & Qt::AlignLeft);
         EXPECT_GE(box->maxLength(), 1'000'000) << "no length limit of its own";

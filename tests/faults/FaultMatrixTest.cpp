@@ -3,11 +3,14 @@
 // file, the step and the reason, Party keeps what the user had, the busy
 // pointer comes back, no descriptor stays open, and no byte outside the block
 // changes. The same calls interrupted once, or cut short once, succeed.
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <ostream>
-#include <tuple>
+#include <vector>
 
 #include "tests/party/StateFileFixture.h"
+#include "tests/support/Command.h"
 #include "tests/support/FaultyFileIo.h"
 
 namespace brindlemoor::testing {
@@ -18,8 +21,6 @@ using Process::SaveState;
 using Fault = FaultyFileIo::Fault;
 
 constexpr std::size_t kFileSize = 60'000;
-
-enum class Command { Load, Save };
 
 struct Outcome {
     bool fails;
@@ -59,7 +60,15 @@ Outcome expectedOutcome(Command command, Fault fault, int call) {
     return {false, FileStep::Open, save};
 }
 
-using MatrixCase = std::tuple<Command, Fault, int /*errno*/, int /*call*/>;
+struct MatrixCase {
+    Command command;
+    Fault fault;
+    int error;
+    int call;  // which call of the step fails
+    // The step written out by hand, where a row states it: a check on
+    // expectedOutcome, and a promise that the row fails.
+    std::optional<FileStep> step = std::nullopt;
+};
 
 std::string faultName(Fault fault) {
     switch (fault) {
@@ -99,20 +108,69 @@ std::string errnoName(int error) {
             return "QuotaExceeded";
         case EFBIG:
             return "FileTooLarge";
+        case EMFILE:
+            return "TooManyOpenFiles";
     }
     return std::to_string(error);
 }
 
 std::string caseName(const MatrixCase& c) {
-    return std::string(std::get<0>(c) == Command::Load ? "Load" : "Save") +
-           faultName(std::get<1>(c)) + errnoName(std::get<2>(c)) +
-           (std::get<3>(c) == 1 ? "" : "OnSecondCall");
+    return commandName(c.command) + faultName(c.fault) + errnoName(c.error) +
+           (c.call == 1 ? "" : "OnSecondCall");
+}
+
+void PrintTo(const MatrixCase& c, std::ostream* out) {
+    *out << caseName(c);
+}
+
+constexpr Fault kEveryFault[] = {Fault::Open,  Fault::CheckRegular, Fault::Read,  Fault::ShortRead,
+                                 Fault::Write, Fault::ShortWrite,   Fault::Flush, Fault::Close};
+
+// Common failures with their step stated by hand. A row the matrix already
+// has takes the stated step; the read-back that runs out of descriptors is a
+// row of its own.
+const MatrixCase kStatedSteps[] = {
+    {Command::Load, Fault::Open, EACCES, 1, FileStep::Open},
+    {Command::Load, Fault::CheckRegular, EIO, 1, FileStep::Open},
+    {Command::Load, Fault::Read, EIO, 1, FileStep::Read},
+    {Command::Load, Fault::ShortRead, EIO, 1, FileStep::Read},
+    {Command::Save, Fault::Open, EACCES, 1, FileStep::Open},
+    {Command::Save, Fault::Write, ENOSPC, 1, FileStep::Write},
+    {Command::Save, Fault::ShortWrite, ENOSPC, 1, FileStep::Write},
+    {Command::Save, Fault::Flush, EIO, 1, FileStep::Flush},
+    {Command::Save, Fault::Close, EIO, 1, FileStep::Close},
+    {Command::Save, Fault::Open, EMFILE, 2, FileStep::ReadBack},
+    {Command::Save, Fault::Read, EIO, 1, FileStep::ReadBack},
+};
+
+// Every command, step, reason and call, then the stated steps.
+std::vector<MatrixCase> matrixCases() {
+    std::vector<MatrixCase> cases;
+    for (Command command : {Command::Load, Command::Save}) {
+        for (Fault fault : kEveryFault) {
+            for (int error : {ENOSPC, EACCES, EIO, EROFS, EDQUOT, EFBIG}) {
+                for (int call : {1, 2}) cases.push_back({command, fault, error, call});
+            }
+        }
+    }
+    for (const MatrixCase& stated : kStatedSteps) {
+        const auto same = std::find_if(cases.begin(), cases.end(), [&](const MatrixCase& c) {
+            return c.command == stated.command && c.fault == stated.fault &&
+                   c.error == stated.error && c.call == stated.call;
+        });
+        if (same != cases.end()) {
+            same->step = stated.step;
+        } else {
+            cases.push_back(stated);
+        }
+    }
+    return cases;
 }
 
 class FaultMatrixTest : public StateFileTest, public ::testing::WithParamInterface<MatrixCase> {};
 
 TEST_P(FaultMatrixTest, FailureIsReportedAndNothingIsLost) {
-    const auto [command, fault, error, call] = GetParam();
+    const auto [command, fault, error, call, statedStep] = GetParam();
     const Outcome outcome = expectedOutcome(command, fault, call);
     const Bytes original = randomBytes(kFileSize, 60);
     const std::string name = dir.write("game.zs1", original);
@@ -124,14 +182,16 @@ TEST_P(FaultMatrixTest, FailureIsReportedAndNothingIsLost) {
     io.error = error;
     io.failFromCall = call;
     try {
-        command == Command::Load ? LoadState(party, name, pointer, io)
-                                 : SaveState(party, name, pointer, io);
-        EXPECT_FALSE(outcome.fails) << "the failure was not reported";
+        run(command, party, name, pointer, io);
+        EXPECT_FALSE(outcome.fails || statedStep) << "the failure was not reported";
     } catch (const StateFileError& e) {
         ASSERT_TRUE(outcome.fails) << "unexpected failure: " << e.what();
         EXPECT_EQ(e.command(), command == Command::Load ? FileCommand::Load : FileCommand::Save);
         EXPECT_EQ(e.fileName(), name);
         EXPECT_EQ(e.step(), outcome.step);
+        if (statedStep) {
+            EXPECT_EQ(e.step(), *statedStep);
+        }
         EXPECT_EQ(e.reason(), std::strerror(error));
         // The sentence leads with the command and the file, and ends with the reason.
         const std::string text = e.what();
@@ -146,9 +206,9 @@ TEST_P(FaultMatrixTest, FailureIsReportedAndNothingIsLost) {
     EXPECT_EQ(io.openCount(), io.closeCount()) << "a descriptor was left open";
     const Bytes after = readAll(name);
     ASSERT_EQ(after.size(), original.size());
-    expectSameOutsideBlock(original, after);
+    EXPECT_TRUE(sameOutsideBlock(original, after));
 
-    const BlockBytes newBlock = encodeBlock(edits);
+    const Bytes newBlock = encodedBlock(edits);
     const Bytes oldBlock = blockOf(original);
     const Bytes block = blockOf(after);
     if (command == Command::Load) {
@@ -159,7 +219,7 @@ TEST_P(FaultMatrixTest, FailureIsReportedAndNothingIsLost) {
     // A save keeps every edit whatever happened, so the user can try again.
     EXPECT_EQ(party, edits);
     if (outcome.blockWritten || !outcome.fails) {
-        EXPECT_EQ(block, Bytes(newBlock.begin(), newBlock.end()));
+        EXPECT_EQ(block, newBlock);
     } else {
         for (std::size_t i = 0; i < kBlockSize; ++i) {
             ASSERT_TRUE(block[i] == oldBlock[i] || block[i] == newBlock[i]) << "byte " << i;
@@ -167,24 +227,16 @@ TEST_P(FaultMatrixTest, FailureIsReportedAndNothingIsLost) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryStepAndReason, FaultMatrixTest,
-    ::testing::Combine(::testing::Values(Command::Load, Command::Save),
-                       ::testing::Values(Fault::Open, Fault::CheckRegular, Fault::Read,
-                                         Fault::ShortRead, Fault::Write, Fault::ShortWrite,
-                                         Fault::Flush, Fault::Close),
-                       ::testing::Values(ENOSPC, EACCES, EIO, EROFS, EDQUOT, EFBIG),
-                       ::testing::Values(1, 2)),
-    [](const auto& info) { return caseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(EveryStepAndReason, FaultMatrixTest, ::testing::ValuesIn(matrixCases()),
+                         [](const auto& info) { return caseName(info.param); });
 
 // An interrupted call, or one that does only part of the transfer, is
 // retried or continued, and the command succeeds as if nothing happened.
 TEST_F(StateFileTest, AnInterruptedOrPartialStepIsCarriedThrough) {
     const Bytes original = randomBytes(kFileSize, 61);
-    for (Fault fault : {Fault::Open, Fault::CheckRegular, Fault::Read, Fault::ShortRead,
-                        Fault::Write, Fault::ShortWrite, Fault::Flush, Fault::Close}) {
+    for (Fault fault : kEveryFault) {
         for (Command command : {Command::Load, Command::Save}) {
-            SCOPED_TRACE(faultName(fault) + (command == Command::Load ? " on load" : " on save"));
+            SCOPED_TRACE(faultName(fault) + " on " + commandName(command));
             const std::string name = dir.write("game.zs1", original);
             party = distinctParty();
             FaultyFileIo io;
@@ -197,9 +249,8 @@ TEST_F(StateFileTest, AnInterruptedOrPartialStepIsCarriedThrough) {
             } else {
                 ASSERT_NO_THROW(SaveState(party, name, pointer, io));
                 EXPECT_EQ(party, distinctParty());
-                const BlockBytes block = encodeBlock(distinctParty());
-                EXPECT_EQ(blockOf(readAll(name)), Bytes(block.begin(), block.end()));
-                expectSameOutsideBlock(original, readAll(name));
+                EXPECT_EQ(blockOf(readAll(name)), encodedBlock(distinctParty()));
+                EXPECT_TRUE(sameOutsideBlock(original, readAll(name)));
             }
             EXPECT_EQ(io.openCount(), io.closeCount());
         }
@@ -226,10 +277,9 @@ TEST_F(StateFileTest, ASaveAfterAFailedOneWritesTheEdits) {
     }
     SaveState(party, name, pointer);
     EXPECT_EQ(party, edits);
-    const BlockBytes block = encodeBlock(edits);
     const Bytes after = readAll(name);
-    EXPECT_EQ(blockOf(after), Bytes(block.begin(), block.end()));
-    expectSameOutsideBlock(original, after);
+    EXPECT_EQ(blockOf(after), encodedBlock(edits));
+    EXPECT_TRUE(sameOutsideBlock(original, after));
     expectPointerRestored();
 }
 
@@ -239,7 +289,6 @@ TEST_F(StateFileTest, AFailedSaveOfAShortFileKeepsItsBytes) {
     const Bytes original = randomBytes(1000, 63);
     const std::string name = dir.write("short.zs1", original);
     party = distinctParty();
-    const BlockBytes block = encodeBlock(party);
     FaultyFileIo io;
     io.fault = Fault::ShortWrite;
     io.error = ENOSPC;
@@ -247,12 +296,7 @@ TEST_F(StateFileTest, AFailedSaveOfAShortFileKeepsItsBytes) {
 
     const Bytes after = readAll(name);
     ASSERT_LE(after.size(), static_cast<std::size_t>(kBlockOffset) + kBlockSize);
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        const std::size_t blockStart = static_cast<std::size_t>(kBlockOffset);
-        const std::uint8_t expected =
-            i < original.size() ? original[i] : (i < blockStart ? 0 : block[i - blockStart]);
-        ASSERT_EQ(after[i], expected) << "byte " << i;
-    }
+    EXPECT_TRUE(isStartOf(after, savedFile(original, distinctParty())));
     EXPECT_EQ(party, distinctParty());
     expectPointerRestored();
 }

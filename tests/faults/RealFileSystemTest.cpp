@@ -108,7 +108,7 @@ TEST_F(StateFileTest, ALinkToAStateFileEditsTheFileAndKeepsTheLink) {
     SaveState(party, link.string(), pointer);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     const Bytes after = readAll(target);
-    expectSameOutsideBlock(original, after);
+    EXPECT_TRUE(sameOutsideBlock(original, after));
     EXPECT_EQ(decodeBlock(blockOf(after))(1).Level, 42);
 }
 
@@ -187,12 +187,7 @@ TEST_F(StateFileTest, AWriteCutOffByTheFileSizeLimitIsReported) {
     // of the new block; nothing beyond the limit.
     const Bytes after = readAll(name);
     ASSERT_EQ(after.size(), kLimit);
-    const BlockBytes block = encodeBlock(distinctParty());
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        const std::uint8_t expected =
-            i < original.size() ? original[i] : (i < kBlockStart ? 0 : block[i - kBlockStart]);
-        ASSERT_EQ(after[i], expected) << "byte " << i;
-    }
+    EXPECT_TRUE(isStartOf(after, savedFile(original, distinctParty())));
 }
 
 // Writes text to a file of /proc; true when it took.

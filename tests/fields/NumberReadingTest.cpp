@@ -26,7 +26,12 @@ class ReadNumberTest : public ::testing::TestWithParam<Reading> {};
 TEST_P(ReadNumberTest, ReadsLikeClassicBasic) {
     const double value = ReadNumber(GetParam().text);
     EXPECT_FALSE(std::isnan(value));
-    EXPECT_DOUBLE_EQ(value, GetParam().value) << '"' << GetParam().text << '"';
+    if (std::isfinite(GetParam().value)) {
+        EXPECT_DOUBLE_EQ(value, GetParam().value) << '"' << GetParam().text << '"';
+    } else {
+        // Exactly: EXPECT_DOUBLE_EQ takes the largest double for infinity.
+        EXPECT_EQ(value, GetParam().value) << '"' << GetParam().text << '"';
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +81,7 @@ TEST(ReadNumber, HugeTextsHaveADefinedValue) {
     EXPECT_DOUBLE_EQ(ReadNumber(repeated("1", 300, '0')), 1e300);
     EXPECT_EQ(ReadNumber(repeated("", 10'000, ' ', "42")), 42);
     EXPECT_EQ(ReadNumber(std::string(10'000, ' ')), 0);
-    EXPECT_GT(ReadNumber(repeated("&H", 100'000, 'F')), 1e300);
+    EXPECT_EQ(ReadNumber(repeated("&H", 100'000, 'F')), kInf);
 }
 
 TEST(ReadNumber, KeepsTheDigitsThatMatterInLongNumbers) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <ostream>
+#include <string>
 
 #include "party/StateFileError.h"
 
@@ -10,11 +12,16 @@ namespace brindlemoor::testing {
 namespace {
 
 struct MessageCase {
+    const char* label;
     FileCommand command;
     FileStep step;
     const char* reason;
     const char* text;
 };
+
+void PrintTo(const MessageCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class FailureMessageTest : public ::testing::TestWithParam<MessageCase> {};
 
@@ -32,33 +39,34 @@ INSTANTIATE_TEST_SUITE_P(
     EveryStepOfBothCommands, FailureMessageTest,
     ::testing::Values(
         MessageCase{
-            kLoad, FileStep::Open, "No such file or directory",
+            "LoadOpen", kLoad, FileStep::Open, "No such file or directory",
             R"(Could not load "/home/me/slot.zst": it could not be opened (No such file or directory).)"},
         MessageCase{
-            kSave, FileStep::Open, "Permission denied",
+            "SaveOpen", kSave, FileStep::Open, "Permission denied",
             R"(Could not save "/home/me/slot.zst": it could not be opened for writing (Permission denied).)"},
-        MessageCase{kLoad, FileStep::CheckType, "not a regular file",
+        MessageCase{"LoadCheckType", kLoad, FileStep::CheckType, "not a regular file",
                     R"(Could not load "/home/me/slot.zst": it is not a regular file.)"},
-        MessageCase{kSave, FileStep::CheckType, "not a regular file",
+        MessageCase{"SaveCheckType", kSave, FileStep::CheckType, "not a regular file",
                     R"(Could not save "/home/me/slot.zst": it is not a regular file.)"},
         MessageCase{
-            kLoad, FileStep::Read, "Input/output error",
+            "LoadRead", kLoad, FileStep::Read, "Input/output error",
             R"(Could not load "/home/me/slot.zst": it could not be read (Input/output error).)"},
         MessageCase{
-            kSave, FileStep::Write, "No space left on device",
+            "SaveWrite", kSave, FileStep::Write, "No space left on device",
             R"(Could not save "/home/me/slot.zst": the block could not be written (No space left on device).)"},
         MessageCase{
-            kSave, FileStep::Flush, "Input/output error",
+            "SaveFlush", kSave, FileStep::Flush, "Input/output error",
             R"(Could not save "/home/me/slot.zst": the block could not be flushed to the disk (Input/output error).)"},
         MessageCase{
-            kSave, FileStep::Close, "Disk quota exceeded",
+            "SaveClose", kSave, FileStep::Close, "Disk quota exceeded",
             R"(Could not save "/home/me/slot.zst": it could not be closed after writing (Disk quota exceeded).)"},
         MessageCase{
-            kSave, FileStep::ReadBack, "Permission denied",
+            "SaveReadBack", kSave, FileStep::ReadBack, "Permission denied",
             R"(Could not save "/home/me/slot.zst": the block was written but could not be read back (Permission denied).)"},
         // A step with no reason of its own still makes a sentence.
-        MessageCase{kLoad, FileStep::Read, "",
-                    R"(Could not load "/home/me/slot.zst": it could not be read.)"}));
+        MessageCase{"LoadReadWithoutReason", kLoad, FileStep::Read, "",
+                    R"(Could not load "/home/me/slot.zst": it could not be read.)"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(FailureMessage, AnyOtherFailureGivesItsOwnDescriptionAsTheReason) {
     EXPECT_EQ(failureMessage(FileCommand::Save, "x.zs1", std::bad_alloc()),

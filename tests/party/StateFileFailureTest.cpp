@@ -1,10 +1,14 @@
-#include <sys/stat.h>
+// Load and Save of a name that is missing or not a regular file, of calls
+// that are interrupted, and of a failed load after a good one. Every step made
+// to fail on purpose is in the fault matrix (tests/faults).
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "tests/party/StateFileFixture.h"
+#include "tests/support/Command.h"
 #include "tests/support/FaultyFileIo.h"
 
 namespace brindlemoor::testing {
@@ -15,70 +19,6 @@ using Process::SaveState;
 using Fault = FaultyFileIo::Fault;
 
 constexpr std::size_t kFileSize = 50'000;
-
-enum class Command { Load, Save };
-
-struct FaultCase {
-    const char* label;
-    Command command;
-    Fault fault;
-    int error;
-    FileStep expectedStep;
-    int failFromCall = 1;
-};
-
-class InjectedFaultTest : public StateFileTest, public ::testing::WithParamInterface<FaultCase> {};
-
-TEST_P(InjectedFaultTest, FailureKeepsPartyNamesFileStepAndReasonAndRestoresPointer) {
-    const FaultCase& c = GetParam();
-    const Bytes original = randomBytes(kFileSize, 50);
-    const std::string name = dir.write("game.zs1", original);
-    party = distinctParty();
-    const PartyTable before = party;
-
-    FaultyFileIo io;
-    io.fault = c.fault;
-    io.error = c.error;
-    io.failFromCall = c.failFromCall;
-    try {
-        if (c.command == Command::Load) {
-            LoadState(party, name, pointer, io);
-        } else {
-            SaveState(party, name, pointer, io);
-        }
-        FAIL() << "no error reported";
-    } catch (const StateFileError& e) {
-        EXPECT_EQ(e.fileName(), name);
-        EXPECT_EQ(e.step(), c.expectedStep);
-        EXPECT_EQ(e.reason(), std::strerror(c.error));
-        EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find(std::strerror(c.error)), std::string::npos)
-            << e.what();
-    }
-
-    // A failed load keeps the party on screen; a failed save keeps every edit.
-    EXPECT_EQ(party, before);
-    expectPointerRestored();
-    EXPECT_EQ(io.openCount(), io.closeCount()) << "a descriptor was left open";
-    expectSameOutsideBlock(original, readAll(name));
-    EXPECT_EQ(readAll(name).size(), original.size());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EveryStep, InjectedFaultTest,
-    ::testing::Values(
-        FaultCase{"LoadOpenDenied", Command::Load, Fault::Open, EACCES, FileStep::Open},
-        FaultCase{"LoadStatFails", Command::Load, Fault::CheckRegular, EIO, FileStep::Open},
-        FaultCase{"LoadReadIoError", Command::Load, Fault::Read, EIO, FileStep::Read},
-        FaultCase{"LoadShortRead", Command::Load, Fault::ShortRead, EIO, FileStep::Read},
-        FaultCase{"SaveOpenDenied", Command::Save, Fault::Open, EACCES, FileStep::Open},
-        FaultCase{"SaveNoSpace", Command::Save, Fault::Write, ENOSPC, FileStep::Write},
-        FaultCase{"SaveShortWrite", Command::Save, Fault::ShortWrite, ENOSPC, FileStep::Write},
-        FaultCase{"SaveFlushIoError", Command::Save, Fault::Flush, EIO, FileStep::Flush},
-        FaultCase{"SaveCloseIoError", Command::Save, Fault::Close, EIO, FileStep::Close},
-        FaultCase{"SaveReadBackOpen", Command::Save, Fault::Open, EMFILE, FileStep::ReadBack, 2},
-        FaultCase{"SaveReadBackRead", Command::Save, Fault::Read, EIO, FileStep::ReadBack}),
-    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(StateFileTest, InterruptedCallsAreRetried) {
     const Bytes original = randomBytes(kFileSize, 51);
@@ -122,8 +62,7 @@ TEST_P(NotARegularFileTest, IsRefusedWithoutHangingOrWriting) {
     party = distinctParty();
     for (Command command : {Command::Load, Command::Save}) {
         try {
-            command == Command::Load ? LoadState(party, name, pointer)
-                                     : SaveState(party, name, pointer);
+            run(command, party, name, pointer);
             FAIL() << "accepted " << name;
         } catch (const StateFileError& e) {
             EXPECT_EQ(e.step(), FileStep::CheckType);
@@ -138,12 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, NotARegularFileTest,
     ::testing::Values(
         SpecialFile{"Directory", [](const TempDir& d) { return d.path().string(); }},
-        SpecialFile{"Fifo",
-                    [](const TempDir& d) {
-                        const std::string name = (d.path() / "pipe.zs1").string();
-                        if (::mkfifo(name.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
-                        return name;
-                    }},
+        SpecialFile{"Fifo", [](const TempDir& d) { return makeFifo(d.path() / "pipe.zs1"); }},
         SpecialFile{"NullDevice", [](const TempDir&) { return std::string("/dev/null"); }},
         SpecialFile{"FullDevice", [](const TempDir&) { return std::string("/dev/full"); }}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -153,8 +87,7 @@ TEST_F(StateFileTest, AMissingFileIsReportedAndNotCreated) {
     party = distinctParty();
     for (Command command : {Command::Load, Command::Save}) {
         try {
-            command == Command::Load ? LoadState(party, name, pointer)
-                                     : SaveState(party, name, pointer);
+            run(command, party, name, pointer);
             FAIL() << "no error";
         } catch (const StateFileError& e) {
             EXPECT_EQ(e.step(), FileStep::Open);

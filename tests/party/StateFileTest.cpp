@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "tests/party/StateFileFixture.h"
+#include "tests/support/CountingFileIo.h"
 
 namespace brindlemoor::testing {
 namespace {
@@ -37,9 +38,8 @@ TEST_F(StateFileTest, SaveChangesTheBlockAndNoOtherByte) {
 
     const Bytes after = readAll(name);
     ASSERT_EQ(after.size(), original.size());
-    expectSameOutsideBlock(original, after);
-    const BlockBytes expected = encodeBlock(party);
-    EXPECT_EQ(blockOf(after), Bytes(expected.begin(), expected.end()));
+    EXPECT_TRUE(sameOutsideBlock(original, after));
+    EXPECT_EQ(blockOf(after), encodedBlock(party));
     EXPECT_EQ(party(2).Level, 99);  // the read-back returns what was written
     EXPECT_EQ(party(4).PPL, 1234);
 }
@@ -68,9 +68,8 @@ TEST_P(FileLengthTest, SaveWritesTheBlockAndFillsAnyGapWithZeros) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(kBlockOffset); ++i) {
         ASSERT_EQ(after[i], i < original.size() ? original[i] : 0) << "byte " << i;
     }
-    expectSameOutsideBlock(original, after);
-    const BlockBytes expected = encodeBlock(written);
-    EXPECT_EQ(blockOf(after), Bytes(expected.begin(), expected.end()));
+    EXPECT_TRUE(sameOutsideBlock(original, after));
+    EXPECT_EQ(blockOf(after), encodedBlock(written));
     EXPECT_EQ(party, written);
     expectPointerRestored();
 }
@@ -111,12 +110,42 @@ TEST_F(StateFileTest, BusyPointerIsShownOnlyDuringFileAccess) {
     expectPointerRestored();
 }
 
+// Whether the pieces a spy saw moved are the block, each exactly once, in
+// order.
+::testing::AssertionResult coverTheBlock(const std::vector<CountingFileIo::Transfer>& pieces) {
+    std::int64_t next = kBlockOffset;
+    for (const CountingFileIo::Transfer& piece : pieces) {
+        if (piece.offset != next) {
+            return ::testing::AssertionFailure()
+                   << "a piece at " << piece.offset << " where " << next << " was due";
+        }
+        next += piece.bytes;
+    }
+    if (next != kBlockOffset + static_cast<std::int64_t>(kBlockSize)) {
+        return ::testing::AssertionFailure() << "the pieces end at " << next;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(StateFileTest, LoadOfALargeSparseFileReadsOnlyTheBlock) {
     const std::string name = (dir.path() / "sparse.zs1").string();
     dir.write("sparse.zs1", randomBytes(kBlockEnd, 47));
     std::filesystem::resize_file(name, std::uintmax_t{1} << 32);  // 4 GiB, all holes past the block
-    LoadState(party, name, pointer);
-    SaveState(party, name, pointer);
+
+    CountingFileIo load;
+    LoadState(party, name, pointer, load);
+    EXPECT_EQ(load.bytesRead(), static_cast<std::int64_t>(kBlockSize));
+    EXPECT_TRUE(coverTheBlock(load.reads));
+    EXPECT_EQ(load.bytesWritten(), 0);
+
+    // The save writes the block and reads back the same 384 bytes.
+    CountingFileIo save;
+    SaveState(party, name, pointer, save);
+    EXPECT_EQ(save.bytesWritten(), static_cast<std::int64_t>(kBlockSize));
+    EXPECT_TRUE(coverTheBlock(save.writes));
+    EXPECT_EQ(save.bytesRead(), static_cast<std::int64_t>(kBlockSize));
+    EXPECT_TRUE(coverTheBlock(save.reads));
+
     EXPECT_EQ(std::filesystem::file_size(name), std::uintmax_t{1} << 32);
     const Bytes head = randomBytes(kBlockEnd, 47);
     EXPECT_EQ(party, decodeBlock(blockOf(head)));

@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -25,6 +24,7 @@
 #include "tests/property/RandomText.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/RecordingBusyPointer.h"
+#include "tests/support/StateBytes.h"
 #include "tests/support/TempFile.h"
 
 namespace brindlemoor::testing {
@@ -100,22 +100,6 @@ bool allZero(const Bytes& bytes, std::size_t from, std::size_t to) {
     return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
                        bytes.begin() + static_cast<std::ptrdiff_t>(to),
                        [](std::uint8_t b) { return b == 0; });
-}
-
-Bytes readFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary | std::ios::ate);
-    if (!in) throw std::runtime_error("could not read " + name);
-    Bytes bytes(static_cast<std::size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
-
-Bytes blockOf(const Bytes& file) {
-    Bytes block(kBlockSize, 0);
-    for (std::size_t i = 0; i < kBlockSize && kOffset + i < file.size(); ++i)
-        block[i] = file[kOffset + i];
-    return block;
 }
 
 struct Totals {
@@ -246,7 +230,7 @@ class RoundTripCase {
         ASSERT_EQ(io.openCount(), io.closeCount()) << "a descriptor was left open";
 
         // Each byte is the file's own, a zero of the gap, or the new block's.
-        const Bytes after = readFile(name_);
+        const Bytes after = readAll(name_);
         ASSERT_LE(after.size(), std::max(original_.size(), kBlockEnd));
         ASSERT_GE(after.size(), original_.size());
         const std::size_t kept = std::min(original_.size(), kOffset);
@@ -266,7 +250,7 @@ class RoundTripCase {
 
     void save() {
         SaveState(state_.Party, name_, pointer_);
-        after_ = readFile(name_);
+        after_ = readAll(name_);
 
         // A file reaching to the block's end keeps its length; a shorter one
         // grows to exactly the block's end, the gap zero filled.
@@ -304,7 +288,7 @@ class RoundTripCase {
         LoadState(state_.Party, name_, pointer_);
         ASSERT_EQ(state_.Party, model_);
         SaveState(state_.Party, name_, pointer_);
-        ASSERT_EQ(readFile(name_), after_) << "a save without an edit changed the file";
+        ASSERT_EQ(readAll(name_), after_) << "a save without an edit changed the file";
         totals_.bytesCompared += after_.size();
     }
 

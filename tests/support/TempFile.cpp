@@ -1,8 +1,9 @@
 #include "tests/support/TempFile.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -28,10 +29,22 @@ std::string TempDir::write(const std::string& name, const Bytes& bytes) const {
     return fileName;
 }
 
+// In one piece: some tests read hundreds of megabytes, also unoptimised under
+// the sanitizers.
 Bytes readAll(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
+    std::ifstream in(fileName, std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error("could not read " + fileName);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    Bytes bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) throw std::runtime_error("could not read " + fileName);
+    return bytes;
+}
+
+std::string makeFifo(const std::filesystem::path& at) {
+    if (::mkfifo(at.c_str(), 0600) != 0)
+        throw std::runtime_error("mkfifo failed for " + at.string());
+    return at.string();
 }
 
 Bytes randomBytes(std::size_t count, std::uint32_t seed) {

@@ -26,6 +26,8 @@ class TempDir {
 };
 
 Bytes readAll(const std::string& fileName);
+// Makes a FIFO of that name and returns the name.
+std::string makeFifo(const std::filesystem::path& at);
 // Reproducible pseudo-random bytes.
 Bytes randomBytes(std::size_t count, std::uint32_t seed);
 

@@ -15,31 +15,15 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
-#include <QTimer>
-#include <functional>
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/support/EditorHarness.h"
+#include "tests/ui/support/ModalWatch.h"
+#include "tests/ui/support/QtChecks.h"
+#include "tests/ui/support/SampleState.h"
 #include "ui/frmAbout.h"
 
 namespace brindlemoor::testing {
 namespace {
-
-// Runs `inspect` on the modal window once it is up, then closes it the way
-// its close control does.
-void whileModal(const std::function<void(QWidget*)>& inspect) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [inspect, poll] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) {
-            QTimer::singleShot(10, *poll);
-            return;
-        }
-        inspect(modal);
-        modal->close();
-        *poll = nullptr;  // break the cycle
-    };
-    QTimer::singleShot(0, *poll);
-}
 
 TEST(AboutWindowTest, LaysOutTitleTextAndLogoOnBlack) {
     QWidget owner;
@@ -181,9 +165,10 @@ TEST(AboutWindowTest, AltAOpensItAndTheMenuBarLetsGoOfAbout) {
     QMenuBar* bar = editor.window.menuBar();
     bool seen = false;
     bool releasedWhileOpen = false;
-    whileModal([&](QWidget* modal) {
+    ModalWatch watch([&](QWidget* modal) {
         seen = modal->objectName() == "frmAbout";
         releasedWhileOpen = QTest::qWaitFor([bar] { return bar->activeAction() == nullptr; });
+        modal->close();  // as its close control does
     });
     QTest::keyClick(&editor.window, Qt::Key_A, Qt::AltModifier);
     ASSERT_TRUE(
@@ -204,14 +189,12 @@ struct EditorSnapshot {
 };
 
 EditorSnapshot snapshot(EditorHarness& editor) {
-    EditorSnapshot s{editor.state.Party,
-                     editor.state.CurrentMember,
-                     {},
-                     editor.window.findChild<QWidget*>("picOptions")->isEnabled(),
-                     editor.window.findChild<QTabWidget*>("tbsOptions")->currentIndex(),
-                     editor.dialog.FileName};
-    for (const FieldRow& row : fieldTable()) s.boxes.push_back(editor.box(row.box)->text());
-    return s;
+    return {editor.state.Party,
+            editor.state.CurrentMember,
+            editor.boxTexts(),
+            editor.window.findChild<QWidget*>("picOptions")->isEnabled(),
+            editor.tabs()->currentIndex(),
+            editor.dialog.FileName};
 }
 
 TEST(AboutWindowTest, ShowsModallyOverTheEditorBeforeAndAfterLoadAndChangesNothing) {
@@ -222,7 +205,7 @@ TEST(AboutWindowTest, ShowsModallyOverTheEditorBeforeAndAfterLoadAndChangesNothi
 
     for (bool loaded : {false, true}) {
         SCOPED_TRACE(loaded ? "after a load" : "before any load");
-        QWidget* focusBefore = editor.window.findChild<QTabWidget*>("tbsOptions")->tabBar();
+        QWidget* focusBefore = editor.tabs()->tabBar();
         if (loaded) {
             editor.load(file);
             editor.box(Box::txtHPR)->setText("1");
@@ -232,7 +215,7 @@ TEST(AboutWindowTest, ShowsModallyOverTheEditorBeforeAndAfterLoadAndChangesNothi
         const EditorSnapshot before = snapshot(editor);
 
         bool seen = false;
-        whileModal([&](QWidget* modal) {
+        ModalWatch watch([&](QWidget* modal) {
             seen = true;
             EXPECT_EQ(modal->objectName(), "frmAbout");
             EXPECT_EQ(modal->parentWidget(), &editor.window) << "owned by the editor";
@@ -243,9 +226,10 @@ TEST(AboutWindowTest, ShowsModallyOverTheEditorBeforeAndAfterLoadAndChangesNothi
                 << "centred on the editor";
             // The editor takes no input meanwhile.
             QTest::keyClick(&editor.window, Qt::Key_O, Qt::ControlModifier);
+            modal->close();  // as its close control does
         });
         // The command opens the window once the menu bar is done with it.
-        editor.window.findChild<QAction*>("mnuFileAbout")->trigger();
+        editor.action("mnuFileAbout")->trigger();
         EXPECT_TRUE(QTest::qWaitFor(
             [&seen] { return seen && QApplication::activeModalWidget() == nullptr; }));
 
@@ -264,7 +248,10 @@ TEST(AboutWindowTest, EachShowingLooksTheSame) {
     editor.window.show();
     std::vector<QImage> looks;
     for (int i = 0; i < 2; ++i) {
-        whileModal([&looks](QWidget* modal) { looks.push_back(modal->grab().toImage()); });
+        ModalWatch watch([&looks](QWidget* modal) {
+            looks.push_back(modal->grab().toImage());
+            modal->close();  // as its close control does
+        });
         editor.window.mnuFileAbout_Click();
     }
     ASSERT_EQ(looks.size(), 2u);

@@ -7,14 +7,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <functional>
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/support/EditorHarness.h"
+#include "tests/ui/support/ModalWatch.h"
 #include "ui/frmAbout.h"
 
 namespace brindlemoor::testing {
@@ -119,7 +118,7 @@ TEST(AccessibilityTest, EachCaptionIsTheLabelOfTheBoxRightOfIt) {
 
 TEST(AccessibilityTest, TabsAreThePartyMembers) {
     EditorHarness h;
-    auto* strip = h.window.findChild<QTabWidget*>(QStringLiteral("tbsOptions"));
+    QTabWidget* strip = h.tabs();
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(name(strip), "Party member");
     QAccessibleInterface* bar = accessibleOf(strip->tabBar());
@@ -180,21 +179,16 @@ TEST(AccessibilityTest, AMessageIsAnAlertThatCarriesTheWholeSentence) {
     owner.show();
     QAccessible::Role role = QAccessible::NoRole;
     QString description;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) return;
-        poll.stop();
-        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box)) {
+    ModalWatch watch([&](QWidget* modal) {
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(modal)) {
             role = iface->role();
             description = iface->text(QAccessible::Description);
         }
-        box->accept();
+        modal->close();
     });
-    poll.start();
     QtErrorMessages().showError(&owner, text);
 
+    ASSERT_EQ(watch.handled(), 1);
     EXPECT_EQ(role, QAccessible::AlertMessage);
     EXPECT_EQ(description, text);
 }

@@ -17,7 +17,9 @@
 #include "fields/DisplayText.h"
 #include "party/BlockCodec.h"
 #include "tests/support/FaultyFileIo.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/StateBytes.h"
+#include "tests/ui/support/EditorHarness.h"
+#include "tests/ui/support/SampleState.h"
 
 namespace brindlemoor::testing {
 namespace {
@@ -26,24 +28,8 @@ using Fault = FaultyFileIo::Fault;
 
 class EditorCommandsTest : public ::testing::Test {
   protected:
-    QTabWidget* tabs() const {
-        return editor.window.findChild<QTabWidget*>(QStringLiteral("tbsOptions"));
-    }
     QWidget* panel() const {
         return editor.window.findChild<QWidget*>(QStringLiteral("picOptions"));
-    }
-    QAction* action(const char* name) const {
-        return editor.window.findChild<QAction*>(QString::fromLatin1(name));
-    }
-    void clickTab(int index) {
-        QTabBar* bar = tabs()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    }
-    // The texts of the fifteen boxes, in field-table order.
-    std::vector<QString> boxTexts() const {
-        std::vector<QString> texts;
-        for (const FieldRow& row : fieldTable()) texts.push_back(editor.box(row.box)->text());
-        return texts;
     }
     // What the boxes show for a member, in field-table order.
     static std::vector<QString> displayOf(const PartyMember& member) {
@@ -67,9 +53,9 @@ TEST_F(EditorCommandsTest, LoadEnablesThePanelAndSaveAndShowsTheFirstMember) {
     EXPECT_TRUE(editor.messages.shown.empty());
     EXPECT_EQ(editor.dialog.FileName, fileA);
     EXPECT_TRUE(panel()->isEnabled());
-    EXPECT_TRUE(action("mnuFileSave")->isEnabled());
+    EXPECT_TRUE(editor.action("mnuFileSave")->isEnabled());
     EXPECT_EQ(editor.state.CurrentMember, 1);
-    EXPECT_EQ(boxTexts(), displayOf(sample(1)));
+    EXPECT_EQ(editor.boxTexts(), displayOf(sample(1)));
     EXPECT_EQ(editor.state.Party(1), sample(1));
     EXPECT_GT(editor.io.calls, 0);
     EXPECT_EQ(editor.io.callsWithoutBusyPointer, 0);
@@ -77,17 +63,17 @@ TEST_F(EditorCommandsTest, LoadEnablesThePanelAndSaveAndShowsTheFirstMember) {
 }
 
 TEST_F(EditorCommandsTest, TabChosenBeforeLoadIsTheMemberShownAfterIt) {
-    clickTab(2);
-    EXPECT_EQ(tabs()->currentIndex(), 2);
+    editor.clickTab(2);
+    EXPECT_EQ(editor.tabs()->currentIndex(), 2);
     EXPECT_EQ(editor.state.CurrentMember, 0);
     editor.load(fileA);
     EXPECT_EQ(editor.state.CurrentMember, 3);
-    EXPECT_EQ(boxTexts(), displayOf(sample(3)));
+    EXPECT_EQ(editor.boxTexts(), displayOf(sample(3)));
 }
 
 TEST_F(EditorCommandsTest, ShowingAMemberLimitsItsValuesAndKeepsThemAcrossTabs) {
     editor.load(fileA);
-    clickTab(3);
+    editor.clickTab(3);
     EXPECT_EQ(editor.box(Box::txtExpP)->text(), "2147483");
     EXPECT_EQ(editor.box(Box::txtHPR)->text(), "9999");
     EXPECT_EQ(editor.box(Box::txtsHPL)->text(), "0");
@@ -96,9 +82,9 @@ TEST_F(EditorCommandsTest, ShowingAMemberLimitsItsValuesAndKeepsThemAcrossTabs) 
     EXPECT_EQ(editor.state.Party(4).sHPL, 0);
 
     editor.box(Box::txtLevel)->setText("77");
-    clickTab(0);
+    editor.clickTab(0);
     EXPECT_EQ(editor.state.CurrentMember, 1);
-    clickTab(3);
+    editor.clickTab(3);
     EXPECT_EQ(editor.box(Box::txtLevel)->text(), "77");
     EXPECT_EQ(editor.box(Box::txtHPR)->text(), "9999");
 }
@@ -107,60 +93,71 @@ TEST_F(EditorCommandsTest, ShowingAMemberSetsEachSecondCopyEvenWhenTheTextStaysT
     editor.load(fileA);
     ASSERT_EQ(editor.box(Box::txtSpeed)->text(), "40");
     ASSERT_EQ(editor.state.Party(2).Speed2, 35);
-    clickTab(1);  // member 2 shows the same "40": no change signal from Qt
+    editor.clickTab(1);  // member 2 shows the same "40": no change signal from Qt
     EXPECT_EQ(editor.box(Box::txtSpeed)->text(), "40");
     EXPECT_EQ(editor.state.Party(2).Speed, 40);
     EXPECT_EQ(editor.state.Party(2).Speed2, 40);
 }
 
-TEST_F(EditorCommandsTest, TypingIsLimitedKeystrokeByKeystroke) {
+// Keys typed into a box of member 1, one at a time, after the box was emptied
+// or with its whole text selected.
+struct Typing {
+    const char* label;
+    Box box;
+    bool emptiedFirst;  // an empty box reads 0 before the first key
+    const char* keys;
+    std::vector<std::int64_t> afterEachKey;  // the field, key by key
+    const char* text;                        // the box at the end
+    std::uint8_t PartyMember::*secondCopy = nullptr;
+    friend void PrintTo(const Typing& typing, std::ostream* out) { *out << typing.label; }
+};
+
+class TypingTest : public EditorCommandsTest, public ::testing::WithParamInterface<Typing> {};
+
+TEST_P(TypingTest, TypingIsLimitedKeystrokeByKeystroke) {
+    const Typing& typing = GetParam();
+    ASSERT_EQ(std::string(typing.keys).size(), typing.afterEachKey.size());
     editor.load(fileA);
-    QLineEdit* level = editor.box(Box::txtLevel);
-    level->clear();
-    EXPECT_EQ(editor.state.Party(1).Level, 0);
-    QTest::keyClick(level, Qt::Key_3);
-    EXPECT_EQ(editor.state.Party(1).Level, 3);
-    QTest::keyClick(level, Qt::Key_0);
-    EXPECT_EQ(editor.state.Party(1).Level, 30);
-    QTest::keyClick(level, Qt::Key_0);
-    EXPECT_EQ(level->text(), "255");
-    EXPECT_EQ(editor.state.Party(1).Level, 255);
-
-    QLineEdit* iq = editor.box(Box::txtIQ);
-    iq->selectAll();
-    QTest::keyClicks(iq, "256");
-    EXPECT_EQ(iq->text(), "255");
-    EXPECT_EQ(editor.state.Party(1).IQ, 255);
-    EXPECT_EQ(editor.state.Party(1).IQ2, 255);
-
-    QLineEdit* hpr = editor.box(Box::txtHPR);
-    hpr->selectAll();
-    QTest::keyClicks(hpr, "-5");
-    EXPECT_EQ(hpr->text(), "0");
-    EXPECT_EQ(editor.state.Party(1).HPR, 0);
+    QLineEdit* edit = editor.box(typing.box);
+    const FieldRow& row = fieldRow(typing.box);
+    if (typing.emptiedFirst) {
+        edit->clear();
+        EXPECT_EQ(row.read(editor.state.Party(1)), 0);
+    } else {
+        edit->selectAll();
+    }
+    for (std::size_t i = 0; i < typing.afterEachKey.size(); ++i) {
+        QTest::keyClicks(edit, QString(QLatin1Char(typing.keys[i])));
+        EXPECT_EQ(row.read(editor.state.Party(1)), typing.afterEachKey[i])
+            << "after \"" << std::string(typing.keys, i + 1) << '"';
+    }
+    EXPECT_EQ(edit->text(), typing.text);
+    if (typing.secondCopy != nullptr) {
+        EXPECT_EQ(editor.state.Party(1).*typing.secondCopy, row.read(editor.state.Party(1)));
+    }
 }
 
-TEST_F(EditorCommandsTest, KeystrokesThreeZeroZeroEndAs255) {
-    editor.load(fileA);
-    QLineEdit* level = editor.box(Box::txtLevel);
-    level->clear();
-    QTest::keyClicks(level, "300");
-    EXPECT_EQ(level->text(), "255");
-    EXPECT_EQ(editor.state.Party(1).Level, 255);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, TypingTest,
+    ::testing::Values(
+        // 3, then 30, then "300" is held at 255.
+        Typing{"LevelThreeZeroZero", Box::txtLevel, true, "300", {3, 30, 255}, "255"},
+        Typing{"IQ", Box::txtIQ, false, "256", {2, 25, 255}, "255", &PartyMember::IQ2},
+        Typing{"HPRBelowZero", Box::txtHPR, false, "-5", {0, 0}, "0"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(EditorCommandsTest, SaveWritesTheBlockToTheLoadedFileWithoutADialog) {
     const Bytes before = readAll(fileA);
     editor.load(fileA);
     editor.box(Box::txtLevel)->setText("99");
-    const std::vector<QString> shown = boxTexts();
+    const std::vector<QString> shown = editor.boxTexts();
     editor.io.calls = 0;
 
-    action("mnuFileSave")->trigger();
+    editor.action("mnuFileSave")->trigger();
 
     EXPECT_EQ(editor.dialog.shown, 1) << "no dialog for Save";
     EXPECT_TRUE(editor.messages.shown.empty());
-    EXPECT_EQ(boxTexts(), shown);
+    EXPECT_EQ(editor.boxTexts(), shown);
     EXPECT_GT(editor.io.calls, 0);
     EXPECT_EQ(editor.io.callsWithoutBusyPointer, 0);
     EXPECT_FALSE(busyPointerUp());
@@ -169,14 +166,7 @@ TEST_F(EditorCommandsTest, SaveWritesTheBlockToTheLoadedFileWithoutADialog) {
     ASSERT_EQ(after.size(), before.size());
     PartyTable expected = sample;
     expected(1).Level = 99;
-    const BlockBytes block = encodeBlock(expected);
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool inBlock = i >= static_cast<std::size_t>(kBlockOffset) &&
-                             i < static_cast<std::size_t>(kBlockOffset) + kBlockSize;
-        const std::uint8_t want =
-            inBlock ? block[i - static_cast<std::size_t>(kBlockOffset)] : before[i];
-        ASSERT_EQ(after[i], want) << "byte " << i;
-    }
+    EXPECT_TRUE(isStartOf(after, savedFile(before, expected)));
     EXPECT_EQ(editor.state.Party, expected);
 }
 
@@ -212,7 +202,7 @@ TEST_F(EditorCommandsTest, CancelledFirstLoadChangesNothing) {
     editor.dialog.cancel();
     editor.window.mnuFileLoad_Click();
     EXPECT_FALSE(panel()->isEnabled());
-    EXPECT_FALSE(action("mnuFileSave")->isEnabled());
+    EXPECT_FALSE(editor.action("mnuFileSave")->isEnabled());
     EXPECT_TRUE(editor.dialog.FileName.empty());
     EXPECT_EQ(editor.state.CurrentMember, 0);
     EXPECT_EQ(editor.io.calls, 0);
@@ -268,17 +258,17 @@ TEST_P(FailedLoadTest, ShowsOneMessageAndChangesNothingBeforeAnyLoad) {
     EXPECT_EQ(editor.state.CurrentMember, 0);
     EXPECT_TRUE(editor.dialog.FileName.empty());
     EXPECT_FALSE(panel()->isEnabled());
-    EXPECT_FALSE(action("mnuFileSave")->isEnabled());
+    EXPECT_FALSE(editor.action("mnuFileSave")->isEnabled());
     EXPECT_TRUE(editor.box(Box::txtLevel)->text().isEmpty());
     EXPECT_FALSE(busyPointerUp());
 }
 
 TEST_P(FailedLoadTest, ShowsOneMessageAndKeepsTheLoadedFileAndEdits) {
     editor.load(fileA);
-    clickTab(1);
+    editor.clickTab(1);
     editor.box(Box::txtExpP)->setText("1234");
     const PartyTable edited = editor.state.Party;
-    const std::vector<QString> shown = boxTexts();
+    const std::vector<QString> shown = editor.boxTexts();
 
     FaultyFileIo faulty;
     editor.load(prepare(faulty));
@@ -288,8 +278,8 @@ TEST_P(FailedLoadTest, ShowsOneMessageAndKeepsTheLoadedFileAndEdits) {
     EXPECT_EQ(editor.state.CurrentMember, 2);
     EXPECT_EQ(editor.dialog.FileName, fileA);
     EXPECT_TRUE(panel()->isEnabled());
-    EXPECT_TRUE(action("mnuFileSave")->isEnabled());
-    EXPECT_EQ(boxTexts(), shown);
+    EXPECT_TRUE(editor.action("mnuFileSave")->isEnabled());
+    EXPECT_EQ(editor.boxTexts(), shown);
     EXPECT_FALSE(busyPointerUp());
 }
 
@@ -317,7 +307,7 @@ TEST_P(FailedSaveTest, ShowsOneMessageAndKeepsEveryEdit) {
     editor.box(Box::txtLevel)->setText("123");
     editor.box(Box::txtPPL)->setText("4321");
     const PartyTable edited = editor.state.Party;
-    const std::vector<QString> shown = boxTexts();
+    const std::vector<QString> shown = editor.boxTexts();
 
     FaultyFileIo faulty;
     if (GetParam().fault == Fault::None) {
@@ -335,10 +325,10 @@ TEST_P(FailedSaveTest, ShowsOneMessageAndKeepsEveryEdit) {
     EXPECT_TRUE(message.contains(QString::fromStdString(fileA))) << message.toStdString();
     EXPECT_TRUE(message.contains(GetParam().reason)) << message.toStdString();
     EXPECT_EQ(editor.state.Party, edited);
-    EXPECT_EQ(boxTexts(), shown);
+    EXPECT_EQ(editor.boxTexts(), shown);
     EXPECT_EQ(editor.dialog.FileName, fileA);
     EXPECT_TRUE(editor.window.isVisible());
-    EXPECT_TRUE(action("mnuFileSave")->isEnabled());
+    EXPECT_TRUE(editor.action("mnuFileSave")->isEnabled());
     EXPECT_FALSE(busyPointerUp());
 }
 
@@ -353,15 +343,15 @@ TEST_F(EditorCommandsTest, BeforeAnyLoadSaveShortcutAndTabClicksChangeNothing) {
     ASSERT_TRUE(editor.showActive());
     QTest::keyClick(&editor.window, Qt::Key_S, Qt::ControlModifier);
     for (int index : {1, 2, 3, 0}) {
-        clickTab(index);
-        EXPECT_EQ(tabs()->currentIndex(), index);
+        editor.clickTab(index);
+        EXPECT_EQ(editor.tabs()->currentIndex(), index);
     }
     EXPECT_EQ(editor.dialog.shown, 0);
     EXPECT_EQ(editor.io.calls, 0);
     EXPECT_TRUE(editor.messages.shown.empty());
     EXPECT_EQ(editor.state.CurrentMember, 0);
     EXPECT_EQ(editor.state.Party, PartyTable{});
-    for (const QString& text : boxTexts()) EXPECT_TRUE(text.isEmpty());
+    for (const QString& text : editor.boxTexts()) EXPECT_TRUE(text.isEmpty());
     EXPECT_FALSE(editor.box(Box::txtLevel)->isEnabled());
 
     // The same keys work once they may: Ctrl+O loads, then Ctrl+S saves.
@@ -377,14 +367,14 @@ TEST_F(EditorCommandsTest, BeforeAnyLoadSaveShortcutAndTabClicksChangeNothing) {
 TEST_F(EditorCommandsTest, TabKeysOfTheStripShowTheirMember) {
     ASSERT_TRUE(editor.showActive());
     editor.load(fileA);
-    QTabBar* bar = tabs()->tabBar();
+    QTabBar* bar = editor.tabs()->tabBar();
     bar->setFocus();
     QTest::keyClick(bar, Qt::Key_Right);
     EXPECT_EQ(editor.state.CurrentMember, 2);
-    EXPECT_EQ(boxTexts()[0], "20");
+    EXPECT_EQ(editor.boxTexts()[0], "20");
     QTest::keyClick(bar, Qt::Key_Right);
     EXPECT_EQ(editor.state.CurrentMember, 3);
-    EXPECT_EQ(boxTexts()[0], "30");
+    EXPECT_EQ(editor.boxTexts()[0], "30");
 }
 
 TEST_F(EditorCommandsTest, AccessKeysOpenTheFileMenuAndRunLoad) {
@@ -414,11 +404,15 @@ TEST_F(EditorCommandsTest, ExitAndTheCloseControlEndTheProgramWithoutAskingOrSav
             }
         });
         // Only a hang would trip this; the program is expected to end at once.
+        // The guard ends with the loop's turn, so it never fires into a later one.
         bool hung = false;
-        QTimer::singleShot(60'000, qApp, [&hung] {
+        QTimer hangGuard;
+        hangGuard.setSingleShot(true);
+        QObject::connect(&hangGuard, &QTimer::timeout, [&hung] {
             hung = true;
             QCoreApplication::exit(1);
         });
+        hangGuard.start(60'000);
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_FALSE(hung);
         EXPECT_FALSE(fresh.window.isVisible());

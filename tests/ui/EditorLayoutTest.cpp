@@ -16,7 +16,9 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/support/EditorHarness.h"
+#include "tests/ui/support/QtChecks.h"
+#include "tests/ui/support/SampleState.h"
 
 namespace brindlemoor::testing {
 namespace {

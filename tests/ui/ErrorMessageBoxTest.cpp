@@ -2,13 +2,12 @@
 // as it is, never read as markup.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QClipboard>
-#include <QLabel>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
+#include "tests/ui/support/ModalWatch.h"
 #include "ui/ErrorMessages.h"
 
 namespace brindlemoor::testing {
@@ -22,16 +21,19 @@ TEST(ErrorMessageBox, CtrlCCopiesTheTextAndAFileNameIsNoMarkup) {
     owner.show();
     QString shown;
     bool plain = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !QTest::qWaitForWindowActive(box)) return;
-        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    bool active = false;
+    ModalWatch watch([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return;
+        active = QTest::qWaitForWindowActive(box);
+        if (active) QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
         shown = box->text();
         plain = box->textFormat() == Qt::PlainText;
-        box->accept();
+        box->accept();  // even when inactive: a box left open would hang the test
     });
     QtErrorMessages().showError(&owner, text);
 
+    ASSERT_TRUE(active) << "the message box never became the active window";
     EXPECT_EQ(shown, text);
     EXPECT_TRUE(plain);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), text);

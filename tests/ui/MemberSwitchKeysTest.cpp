@@ -9,7 +9,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/support/EditorHarness.h"
+#include "tests/ui/support/SampleState.h"
 
 namespace brindlemoor::testing {
 namespace {
@@ -41,9 +42,7 @@ class MemberSwitchKeysTest : public ::testing::TestWithParam<std::tuple<SwitchKe
   protected:
     void SetUp() override { ASSERT_TRUE(editor.showActive()); }
 
-    QTabWidget* tabs() const {
-        return editor.window.findChild<QTabWidget*>(QStringLiteral("tbsOptions"));
-    }
+    QTabWidget* tabs() const { return editor.tabs(); }
     QWidget* focusTarget() const {
         return std::get<1>(GetParam()) == Focus::Box
                    ? static_cast<QWidget*>(editor.box(Box::txtGuts))

@@ -3,7 +3,6 @@
 // a completed Load dialog that chose the same name, and refuse everything
 // else without changing Party, the file Save writes to, or the window.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -12,14 +11,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPointer>
+#include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <functional>
 
 #include "party/BlockCodec.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/StateBytes.h"
+#include "tests/ui/support/EditorHarness.h"
+#include "tests/ui/support/ModalWatch.h"
+#include "tests/ui/support/SampleState.h"
 #include "ui/CommandLine.h"
 #include "ui/EditorProgram.h"
 
@@ -27,11 +28,6 @@ namespace brindlemoor::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-Bytes blockOf(const Bytes& file) {
-    const auto start = file.begin() + kBlockOffset;
-    return Bytes(start, start + kBlockSize);
-}
 
 // What a drag carries, made from the test's folder.
 struct DropData {
@@ -76,12 +72,8 @@ const DropData kDrops[] = {
     {"RemoteUrl",
      [](const fs::path&) { return urls({QUrl(QStringLiteral("https://example.org/b.zs1"))}); },
      false, false},
-    {"Fifo",
-     [](const fs::path& d) {
-         if (::mkfifo((d / "pipe.zs1").c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
-         return urls({fileUrl(d / "pipe.zs1")});
-     },
-     false, true},
+    {"Fifo", [](const fs::path& d) { return urls({fileUrl(makeFifo(d / "pipe.zs1"))}); }, false,
+     true},
     {"Folder",
      [](const fs::path& d) {
          fs::create_directory(d / "states");
@@ -125,9 +117,7 @@ class DropTest : public ::testing::TestWithParam<std::tuple<DropData, Target>> {
         return dropped.isAccepted();
     }
 
-    QAction* save() const {
-        return editor.window.findChild<QAction*>(QStringLiteral("mnuFileSave"));
-    }
+    QAction* save() const { return editor.action("mnuFileSave"); }
 
     TempDir folder;
     const Bytes bytesA = stateFileBytes(sampleParty(), 21);
@@ -147,7 +137,7 @@ class DropTest : public ::testing::TestWithParam<std::tuple<DropData, Target>> {
 // the member of the selected tab is shown; anything else changes nothing.
 TEST_P(DropTest, BeforeAnyLoad) {
     const DropData& data = std::get<0>(GetParam());
-    editor.window.findChild<QTabWidget*>(QStringLiteral("tbsOptions"))->setCurrentIndex(2);
+    editor.tabs()->setCurrentIndex(2);
     std::unique_ptr<QMimeData> mime(data.make(folder.path()));
 
     const bool taken = drop(mime.get());
@@ -267,7 +257,7 @@ TEST_F(DropRulesTest, NoDropWhileAModalWindowIsOpen) {
     std::unique_ptr<QMimeData> mime(urls({fileUrl(fileB)}));
     QDialog modal(&editor.window);
     bool accepted = true;
-    QTimer::singleShot(0, &modal, [&] {
+    ModalWatch whileOpen([&](QWidget*) {
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, mime.get(), Qt::LeftButton,
                               Qt::NoModifier);
         QApplication::sendEvent(&editor.window, &enter);
@@ -300,15 +290,13 @@ class StartWithFileTest : public ::testing::Test {
         EXPECT_EQ(program.window().findChild<QAction*>(QStringLiteral("mnuFileSave"))->isEnabled(),
                   false)
             << "the file opens from the event loop, after the window shows";
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ModalWatch closer([this](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
             if (box == nullptr) return;
             messages << box->text();
             owners << box->parentWidget();
             box->accept();
         });
-        closer.start(10);
         QTest::qWait(100);
     }
     bool loaded() {
@@ -337,8 +325,7 @@ TEST_F(StartWithFileTest, ARelativeNameIsTakenFromTheStartingFolder) {
 }
 
 TEST_F(StartWithFileTest, AFileThatCannotOpenShowsOneMessageOverTheWindow) {
-    const std::string fifo = (folder.path() / "pipe.zs1").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string fifo = makeFifo(folder.path() / "pipe.zs1");
     for (const std::string& name : {(folder.path() / "gone.zs1").string(), fifo}) {
         messages.clear();
         start({QString::fromStdString(name)});

@@ -11,7 +11,9 @@
 #include <QTextBlock>
 #include <cmath>
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/support/EditorHarness.h"
+#include "tests/ui/support/QtChecks.h"
+#include "tests/ui/support/SampleState.h"
 #include "ui/frmAbout.h"
 
 namespace brindlemoor::testing {

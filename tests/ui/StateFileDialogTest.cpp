@@ -2,30 +2,21 @@
 // modal loop: its filter, where it starts, and how a choice and a cancel end.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFileDialog>
-#include <QTimer>
 #include <functional>
 
 #include "tests/support/TempFile.h"
+#include "tests/ui/support/ModalWatch.h"
 #include "ui/StateFileDialog.h"
 
 namespace brindlemoor::testing {
 namespace {
 
-// Runs `act` on the file dialog once it is up.
-void whenDialogShows(const std::function<void(QFileDialog*)>& act) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible()) {
-            QTimer::singleShot(10, *poll);
-            return;
-        }
-        act(dialog);
-        *poll = nullptr;
-    };
-    QTimer::singleShot(0, *poll);
+// Runs `act` on the file dialog once it is up, for as long as the watch lives.
+[[nodiscard]] ModalWatch whenDialogShows(const std::function<void(QFileDialog*)>& act) {
+    return ModalWatch([act](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) act(dialog);
+    });
 }
 
 class StateFileDialogTest : public ::testing::Test {
@@ -38,7 +29,7 @@ class StateFileDialogTest : public ::testing::Test {
 };
 
 TEST_F(StateFileDialogTest, OffersTheStateFilterAndReturnsTheChosenPath) {
-    whenDialogShows([this](QFileDialog* shown) {
+    ModalWatch watch = whenDialogShows([this](QFileDialog* shown) {
         EXPECT_EQ(shown->nameFilters(), QStringList{"Zsnes States (*.zs*)"});
         EXPECT_EQ(shown->fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(shown->acceptMode(), QFileDialog::AcceptOpen);
@@ -54,7 +45,7 @@ TEST_F(StateFileDialogTest, OffersTheStateFilterAndReturnsTheChosenPath) {
 
 TEST_F(StateFileDialogTest, StartsAtTheRememberedFile) {
     dialog.FileName = second;
-    whenDialogShows([this](QFileDialog* shown) {
+    ModalWatch watch = whenDialogShows([this](QFileDialog* shown) {
         EXPECT_EQ(shown->selectedFiles(), QStringList{QString::fromStdString(second)});
         static_cast<QDialog*>(shown)->accept();  // as the Open button does
     });
@@ -65,7 +56,7 @@ TEST_F(StateFileDialogTest, StartsAtTheRememberedFile) {
 
 TEST_F(StateFileDialogTest, CancelIsToldApartFromAChoice) {
     dialog.FileName = first;
-    whenDialogShows([this](QFileDialog* shown) {
+    ModalWatch watch = whenDialogShows([this](QFileDialog* shown) {
         shown->selectFile(QString::fromStdString(second));
         shown->reject();
     });

@@ -5,29 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <cstring>
 #include <ostream>
 #include <tuple>
 
-#include "party/BlockCodec.h"
+#include "tests/support/Command.h"
 #include "tests/support/FaultyFileIo.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/StateBytes.h"
+#include "tests/ui/support/EditorHarness.h"
+#include "tests/ui/support/ModalWatch.h"
+#include "tests/ui/support/SampleState.h"
 
 namespace brindlemoor::testing {
 namespace {
 
 using Fault = FaultyFileIo::Fault;
-
-enum class Command { Load, Save };
 
 struct StepFailure {
     const char* label;
@@ -71,25 +67,14 @@ class WindowFaultTest : public ::testing::TestWithParam<std::tuple<StepFailure, 
     void SetUp() override {
         editor.window.show();
         editor.load(fileA);
-        QTabBar* bar = editor.window.findChild<QTabWidget*>(QStringLiteral("tbsOptions"))->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+        editor.clickTab(2);
         ASSERT_EQ(editor.state.CurrentMember, 3);
         editor.box(Box::txtLevel)->selectAll();
         QTest::keyClicks(editor.box(Box::txtLevel), "123");
         editor.box(Box::txtPPL)->setText("4321");
         editor.box(Box::txtSpeed)->setText("300");  // limited to 255, both copies
         edited = editor.state.Party;
-        shown = boxTexts();
-    }
-
-    std::vector<QString> boxTexts() const {
-        std::vector<QString> texts;
-        for (const FieldRow& row : fieldTable()) texts.push_back(editor.box(row.box)->text());
-        return texts;
-    }
-
-    QAction* action(const char* name) const {
-        return editor.window.findChild<QAction*>(QString::fromLatin1(name));
+        shown = editor.boxTexts();
     }
 
     TempDir folder;
@@ -101,15 +86,6 @@ class WindowFaultTest : public ::testing::TestWithParam<std::tuple<StepFailure, 
     PartyTable edited;
     std::vector<QString> shown;
 };
-
-bool sameOutsideBlock(const Bytes& a, const Bytes& b) {
-    if (a.size() != b.size()) return false;
-    const auto start = static_cast<std::size_t>(kBlockOffset);
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if ((i < start || i >= start + kBlockSize) && a[i] != b[i]) return false;
-    }
-    return true;
-}
 
 TEST_P(WindowFaultTest, OneMessageTheEditsStayAndTheNextSaveWritesThem) {
     const auto& [failure, error] = GetParam();
@@ -123,7 +99,7 @@ TEST_P(WindowFaultTest, OneMessageTheEditsStayAndTheNextSaveWritesThem) {
     if (failure.command == Command::Load) {
         editor.load(fileB);
     } else {
-        action("mnuFileSave")->trigger();
+        editor.action("mnuFileSave")->trigger();
     }
     editor.io.inner = &systemFileIo();
 
@@ -136,22 +112,24 @@ TEST_P(WindowFaultTest, OneMessageTheEditsStayAndTheNextSaveWritesThem) {
 
     EXPECT_EQ(editor.state.Party, edited);
     EXPECT_EQ(editor.state.CurrentMember, 3);
-    EXPECT_EQ(boxTexts(), shown);
+    EXPECT_EQ(editor.boxTexts(), shown);
     EXPECT_EQ(editor.dialog.FileName, fileA);
-    EXPECT_TRUE(action("mnuFileSave")->isEnabled());
+    EXPECT_TRUE(editor.action("mnuFileSave")->isEnabled());
     EXPECT_TRUE(editor.window.isVisible());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy pointer stayed";
     EXPECT_EQ(faulty.openCount(), faulty.closeCount()) << "a descriptor was left open";
     EXPECT_EQ(readAll(fileB), originalB);
-    EXPECT_TRUE(sameOutsideBlock(readAll(fileA), originalA));
+    const Bytes failed = readAll(fileA);
+    EXPECT_EQ(failed.size(), originalA.size());
+    EXPECT_TRUE(sameOutsideBlock(originalA, failed));
 
     // The program goes on: the next Save, with the disk back, writes the edits.
-    action("mnuFileSave")->trigger();
+    editor.action("mnuFileSave")->trigger();
     EXPECT_EQ(editor.messages.shown.size(), 1u);
     const Bytes after = readAll(fileA);
-    EXPECT_TRUE(sameOutsideBlock(after, originalA));
-    const BlockBytes block = encodeBlock(edited);
-    EXPECT_TRUE(std::equal(block.begin(), block.end(), after.begin() + kBlockOffset));
+    EXPECT_EQ(after.size(), originalA.size());
+    EXPECT_TRUE(sameOutsideBlock(originalA, after));
+    EXPECT_EQ(blockOf(after), encodedBlock(edited));
     EXPECT_EQ(editor.state.Party, edited);
     EXPECT_EQ(editor.state.Party(3).Speed2, 255);
 }
@@ -188,7 +166,7 @@ TEST_F(WindowFaultTest, InterruptedStepsAreRetriedWithoutAMessage) {
         if (failure.command == Command::Load) {
             editor.load(fileA);  // reloads what the last save wrote
         } else {
-            action("mnuFileSave")->trigger();
+            editor.action("mnuFileSave")->trigger();
         }
         editor.io.inner = &systemFileIo();
         EXPECT_TRUE(editor.messages.shown.empty());
@@ -215,21 +193,16 @@ TEST(WindowRealMessageBox, AppearsOnceForAFailedSave) {
     window.box(Box::txtLevel)->setText("77");
 
     QStringList seen;
-    QPointer<QMessageBox> current;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || box == current) return;
-        current = box;
+    ModalWatch closer([&seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return;
         seen << box->text();
         box->accept();
     });
-    closer.start(20);
     io.fault = Fault::Write;
     io.error = ENOSPC;
     window.findChild<QAction*>(QStringLiteral("mnuFileSave"))->trigger();
     QTest::qWait(100);  // room for a second box, were there one
-    closer.stop();
 
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains(QString::fromStdString(name)));

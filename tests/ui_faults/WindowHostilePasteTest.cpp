@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <vector>
@@ -15,7 +13,8 @@
 #include "fields/NumberReading.h"
 #include "tests/faults/HostileTexts.h"
 #include "tests/property/PartyModel.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/support/EditorHarness.h"
+#include "tests/ui/support/SampleState.h"
 
 namespace brindlemoor::testing {
 namespace {
@@ -29,8 +28,7 @@ class WindowHostilePasteTest : public ::testing::TestWithParam<HostileText> {
     void SetUp() override {
         editor.window.show();
         editor.load(fileA);
-        QTabBar* bar = editor.window.findChild<QTabWidget*>(QStringLiteral("tbsOptions"))->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        editor.clickTab(1);
         ASSERT_EQ(editor.state.CurrentMember, 2);
     }
 

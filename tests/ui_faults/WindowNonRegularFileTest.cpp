@@ -4,22 +4,22 @@
 // nothing is written and the edits stay.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 
 #include "party/BlockCodec.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/StateBytes.h"
+#include "tests/ui/support/EditorHarness.h"
+#include "tests/ui/support/ModalWatch.h"
+#include "tests/ui/support/SampleState.h"
 
 namespace brindlemoor::testing {
 namespace {
@@ -37,11 +37,6 @@ struct SpecialFile {
 
 void PrintTo(const SpecialFile& f, std::ostream* out) {
     *out << f.label;
-}
-
-std::string makeFifo(const fs::path& at) {
-    if (::mkfifo(at.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
-    return at.string();
 }
 
 std::string makeSocket(const fs::path& at) {
@@ -71,9 +66,7 @@ const SpecialFile kSpecialFiles[] = {
 
 class SpecialFileFixture : public ::testing::Test {
   protected:
-    QAction* save() const {
-        return editor.window.findChild<QAction*>(QStringLiteral("mnuFileSave"));
-    }
+    QAction* save() const { return editor.action("mnuFileSave"); }
 
     TempDir folder;
     const Bytes original = stateFileBytes(sampleParty(), 21);
@@ -115,7 +108,7 @@ TEST_P(WindowSpecialFileTest, ChosenAfterALoadKeepsTheFileAndTheEdits) {
     save()->trigger();
     EXPECT_EQ(editor.messages.shown.size(), 1u);
     const Bytes after = readAll(fileA);
-    EXPECT_EQ(decodeBlock(Bytes(after.begin() + kBlockOffset, after.end()))(1).ExpP, 765432);
+    EXPECT_EQ(decodeBlock(blockOf(after))(1).ExpP, 765432);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowSpecialFileTest, ::testing::ValuesIn(kSpecialFiles),
@@ -197,24 +190,17 @@ TEST(WindowRealDialog, AFifoPickedInTheDialogIsRefusedAndAFolderCantBePicked) {
 
     for (const std::string& pick : {fifo, inner.string()}) {
         SCOPED_TRACE(pick);
-        int ticks = 0;
-        QTimer driver;
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ModalWatch driver([&pick](QWidget* modal) {
+            auto* open = qobject_cast<QFileDialog*>(modal);
             if (open == nullptr) return;
-            if (++ticks == 1) {
-                // Typed into the name box: the dialog lists no FIFOs itself.
-                open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-                    ->setText(QString::fromStdString(pick));
-                QMetaObject::invokeMethod(open, "accept");  // as the Open button does
-            } else {
-                open->reject();  // still open: the folder was entered, not chosen
-            }
+            // Typed into the name box: the dialog lists no FIFOs itself.
+            open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QString::fromStdString(pick));
+            QMetaObject::invokeMethod(open, "accept");  // as the Open button does
+            if (open->isVisible()) open->reject();      // the folder was entered, not chosen
         });
-        driver.start(50);
         window.mnuFileLoad_Click();
-        driver.stop();
-        EXPECT_GE(ticks, 1) << "the dialog never showed";
+        EXPECT_GE(driver.handled(), 1) << "the dialog never showed";
     }
 
     ASSERT_EQ(messages.shown.size(), 1u) << "one message for the FIFO, none for the folder";

@@ -1,32 +1,19 @@
 #pragma once
 
-#include <QRect>
 #include <QString>
 #include <deque>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "party/FileIo.h"
 #include "party/Party.h"
-#include "tests/support/TempFile.h"
 #include "ui/ErrorMessages.h"
 #include "ui/StateFileDialog.h"
 #include "ui/frmEditor.h"
 
-class QIcon;
+class QAction;
 class QLineEdit;
-
-// Readable values in failure messages.
-inline void PrintTo(const QSize& size, std::ostream* os) {
-    *os << size.width() << "x" << size.height();
-}
-inline void PrintTo(const QPoint& point, std::ostream* os) {
-    *os << "(" << point.x() << ", " << point.y() << ")";
-}
-inline void PrintTo(const QRect& rect, std::ostream* os) {
-    *os << rect.width() << "x" << rect.height() << " at (" << rect.x() << ", " << rect.y() << ")";
-}
+class QTabWidget;
 
 namespace brindlemoor::testing {
 
@@ -76,17 +63,6 @@ class CursorSpyFileIo final : public FileIo {
     void note();
 };
 
-// Four members with different, recognisable values. Member 2 has a Speed of
-// 40 and a second copy of 35; member 4 holds values outside the boxes' ranges.
-PartyTable sampleParty();
-
-// Checks that a window icon offers every size from 16 to 256 pixels, each the
-// image drawn for that size (:/icons/NAME-SIZE.png), not a scaled one.
-void expectIconSet(const QIcon& icon, const char* name);
-
-// A state file: noise around the block, with room after it.
-Bytes stateFileBytes(const PartyTable& party, std::uint32_t seed = 7);
-
 // The editor window with its collaborators, as the program wires them.
 struct EditorHarness {
     PartyState state;
@@ -96,6 +72,13 @@ struct EditorHarness {
     frmEditor window{state, dialog, messages, io};
 
     QLineEdit* box(Box which) const { return window.box(which); }
+    // The menu command of that object name ("mnuFileSave").
+    QAction* action(const char* name) const;
+    QTabWidget* tabs() const;
+    // Clicks the tab as the user would.
+    void clickTab(int index) const;
+    // The texts of the fifteen boxes, in field-table order.
+    std::vector<QString> boxTexts() const;
     // Shows the window and waits until it is the active one.
     bool showActive();
     // Runs the Load command with the given file picked in the dialog.

@@ -8,35 +8,30 @@ set -euo pipefail
 
 editor="$(realpath "$1")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-command -v dbus-run-session >/dev/null || fail "dbus-run-session is missing (Debian: dbus-daemon)"
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+    command -v dbus-run-session >/dev/null || {
+        echo "FAIL: dbus-run-session is missing (Debian: dbus-daemon)" >&2
+        exit 1
+    }
     exec dbus-run-session -- "${BASH_SOURCE[0]}" "$@"
 fi
+. "$here/x_session.sh"
 launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$launcher" ] || fail "$launcher is missing (Debian: at-spi2-core)"
 # Debian's interpreter, which has the AT-SPI bindings, whatever python3 is first on PATH.
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null || fail "pyatspi is missing (Debian: python3-pyatspi)"
 
-export HOME="$(mktemp -d)"
-export XDG_RUNTIME_DIR="$HOME/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 # Qt talks to the accessibility bus only when it is asked to or an assistive
 # technology has said it runs.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-pid=
 "$launcher" --launch-immediately &
-bus=$!
-trap 'kill $pid $bus 2>/dev/null || true; rm -rf "$HOME"' EXIT
+track $!
 
 "$editor" &
 pid=$!
-window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Brindlemoor Editor v1\.0$' | head -n 1)" ||
+track "$pid"
+window="$(window_named '^Brindlemoor Editor v1\.0$')" ||
     fail "the editor window did not appear"
 "$python" "$here/accessibility_tree.py" editor || fail "the main window"
 
@@ -49,6 +44,7 @@ wait "$pid" 2>/dev/null || true
 missing="$HOME/missing.zst"
 "$editor" "$missing" &
 pid=$!
+track "$pid"
 "$python" "$here/accessibility_tree.py" alert \
     "Could not load \"$missing\": it could not be opened (No such file or directory)." ||
     fail "the message box"

@@ -17,21 +17,10 @@ shift
 factors=("$@")
 [ "${#factors[@]}" -gt 0 ] || factors=(1)
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-export HOME="$(mktemp -d)"
-export XDG_RUNTIME_DIR="$HOME/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-wm=""
-pid=""
-xev=""
-trap 'kill $pid $xev $wm 2>/dev/null || true; rm -rf "$HOME"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
 openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
+track $!
 # A window manager announces itself with a check window on the root.
 for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
@@ -43,7 +32,7 @@ root="$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')"
 # Every window's mapping and moving, as the X server reports them.
 events="$HOME/events.log"
 xev -root -event substructure >"$events" 2>&1 &
-xev=$!
+track $!
 
 # The work area Qt centres on: x y width height.
 read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA |
@@ -133,6 +122,7 @@ for factor in "${factors[@]}"; do
     echo "QT_SCALE_FACTOR=$factor"
     QT_SCALE_FACTOR="$factor" "$editor" &
     pid=$!
+    track "$pid"
 
     editor_frame="$(settled_frame '^Brindlemoor Editor v1\.0$')"
     read -r window x y w h title <<<"$editor_frame"
@@ -155,6 +145,5 @@ for factor in "${factors[@]}"; do
     done
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    pid=""
 done
 echo "PASS"

@@ -9,16 +9,7 @@ set -euo pipefail
 
 editor="$(realpath "$1")"
 source_program="$(realpath "$2")"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-export HOME="$(mktemp -d)"
-export XDG_RUNTIME_DIR="$HOME/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$HOME"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
 # States of known bytes: every byte 0x55, so ExpP reads 0x55555555 and is
 # limited to 2147483 (9B C4 20 00) when the member is shown.
@@ -30,8 +21,8 @@ cp "$HOME/a.zs1" "$HOME/original"
 exp_p() { od -An -tx1 -j $((block + 1)) -N4 "$1" | tr -d ' '; }
 
 "$editor" &
-pids+=($!)
-window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Brindlemoor Editor v1\.0$' | head -n 1)" ||
+track $!
+window="$(window_named '^Brindlemoor Editor v1\.0$')" ||
     fail "the editor window did not appear"
 
 # drag FILE...: drags the files from a new source window onto the editor's
@@ -40,9 +31,9 @@ drag() {
     local log="$HOME/drag.log"
     "$source_program" "$@" >"$log" 2>/dev/null &
     local source_pid=$!
-    pids+=("$source_pid")
+    track "$source_pid"
     local source
-    source="$(timeout 30 xdotool search --sync --onlyvisible --name '^drag source$' | head -n 1)"
+    source="$(window_named '^drag source$')"
     sleep 0.3
     xdotool mousemove --window "$source" 50 50 mousedown 1
     sleep 0.3

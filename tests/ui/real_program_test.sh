@@ -9,20 +9,13 @@
 set -euo pipefail
 
 editor="$(realpath "$1")"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-export HOME="$(mktemp -d)"  # Qt's file dialog keeps its history under HOME
-export XDG_RUNTIME_DIR="$HOME/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$HOME"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
 "$editor" &
 pid=$!
+track "$pid"
 
-window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Brindlemoor Editor v1\.0$' | head -n 1)" ||
+window="$(window_named '^Brindlemoor Editor v1\.0$')" ||
     fail "the editor window did not appear"
 [ "$(xdotool getwindowname "$window")" = "Brindlemoor Editor v1.0" ] || fail "wrong caption"
 
@@ -55,7 +48,7 @@ editor_focused() {
 
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers ctrl+o
-dialog="$(timeout 30 xdotool search --sync --onlyvisible --name '^Open$' | head -n 1)" ||
+dialog="$(window_named '^Open$')" ||
     fail "Ctrl+O did not open the file dialog"
 xdotool windowfocus --sync "$dialog"
 xdotool key --clearmodifiers Escape
@@ -63,7 +56,7 @@ gone '^Open$' || fail "Escape did not cancel the dialog"
 editor_focused || fail "the editor did not get the focus back after the file dialog"
 
 xdotool key --clearmodifiers alt+a
-about="$(timeout 30 xdotool search --sync --onlyvisible --name '^About Brindlemoor Editor$' | head -n 1)" ||
+about="$(window_named '^About Brindlemoor Editor$')" ||
     fail "Alt+A did not open the about window"
 xdotool windowfocus --sync "$about"
 xdotool key --clearmodifiers Escape
@@ -96,7 +89,8 @@ cp "$states/slot.zs1" "$states/original"
 # Named relative to the folder the program starts in.
 (cd "$states" && exec "$editor" slot.zs1) &
 pid=$!
-window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Brindlemoor Editor v1\.0$' | head -n 1)" ||
+track "$pid"
+window="$(window_named '^Brindlemoor Editor v1\.0$')" ||
     fail "the editor window did not appear when started with a file"
 xdotool windowfocus --sync "$window"
 sleep 0.5
@@ -136,7 +130,8 @@ cmp -s <(tail -c +$((block + 385)) "$states/slot.zs1") <(tail -c +$((block + 385
 # A file that can't be opened: one message over the window, which stays.
 "$editor" "$states/gone.zs1" &
 pid=$!
-message="$(timeout 30 xdotool search --sync --onlyvisible --name '^Brindlemoor Editor$' | head -n 1)" ||
+track "$pid"
+message="$(window_named '^Brindlemoor Editor$')" ||
     fail "no message for a missing file named on the command line"
 xdotool windowfocus --sync "$message"
 xdotool key --clearmodifiers Return

@@ -8,8 +8,8 @@
 
 #include "party/BlockCodec.h"
 #include "tests/faults/HostileTexts.h"
-#include "tests/property/EditorPanel.h"
 #include "tests/property/PartyModel.h"
+#include "tests/support/EditorPanel.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -7,34 +7,21 @@
 #include <vector>
 
 #include "fields/ValueRule.h"
-#include "tests/support/MemoryTextBox.h"
+#include "tests/support/EditorPanel.h"
 
 namespace brindlemoor {
 namespace {
 
-// Fifteen boxes wired to the value rule as the window wires its own, with a
-// log of the boxes whose text changed, in order.
+// The window's fifteen boxes, wired to the value rule as the window wires
+// them, with the log of the boxes whose text changed.
 class ShowMemberTest : public ::testing::Test {
   protected:
-    ShowMemberTest() {
-        for (const FieldRow& row : fieldTable()) {
-            MemoryTextBox& wired = boxes_[static_cast<std::size_t>(row.box)];
-            wired.onChange = [this, &wired, &row] {
-                changed.push_back(row.box);
-                ApplyValueRule(wired, row, state);
-            };
-            panel[static_cast<std::size_t>(row.box)] = &wired;
-        }
-    }
-
-    std::string text(Box which) const { return boxes_[static_cast<std::size_t>(which)].text(); }
+    std::string text(Box which) { return editor.box(which).text(); }
 
     PartyState state;
-    PanelBoxes panel{};
-    std::vector<Box> changed;
-
-  private:
-    std::array<MemoryTextBox, kBoxCount> boxes_;
+    testing::EditorPanel editor{state};
+    const PanelBoxes& panel = editor.boxes();
+    std::vector<Box>& changed = editor.changes();
 };
 
 TEST_F(ShowMemberTest, EachBoxShowsItsOwnFieldSetInFieldTableOrder) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "fields/FieldTable.h"
 #include "fields/ShowMember.h"
@@ -13,8 +14,8 @@ namespace brindlemoor::testing {
 
 // The editor's fifteen boxes without a window: wired to the value rule as the
 // window wires them, one set of boxes for all four members, and shown by the
-// window's own display step. Counts how often a change ran the rule and how
-// deep the runs nested.
+// window's own display step. Logs which boxes changed, in order, and how
+// deep the rule's runs nested.
 class EditorPanel {
   public:
     explicit EditorPanel(PartyState& state) : state_(state) {
@@ -28,6 +29,7 @@ class EditorPanel {
     EditorPanel& operator=(const EditorPanel&) = delete;
 
     MemoryTextBox& box(Box which) { return boxes_[static_cast<std::size_t>(which)]; }
+    const PanelBoxes& boxes() const { return panelBoxes_; }
 
     // A tab click: the member becomes current and every box shows its field.
     void show(int member) { ShowMember(state_, member, panelBoxes_); }
@@ -35,12 +37,14 @@ class EditorPanel {
     // The whole text replaced at once, as a paste over a selection does.
     void paste(Box which, const std::string& text) { box(which).setText(text); }
 
-    int ruleRuns() const { return runs_; }
+    // Each change of a box's text, which runs its rule once.
+    std::vector<Box>& changes() { return changes_; }
+    int ruleRuns() const { return static_cast<int>(changes_.size()); }
     int deepestNesting() const { return deepest_; }
 
   private:
     void runRule(MemoryTextBox& box, const FieldRow& row) {
-        ++runs_;
+        changes_.push_back(row.box);
         if (++depth_ > deepest_) deepest_ = depth_;
         ApplyValueRule(box, row, state_);
         --depth_;
@@ -49,7 +53,7 @@ class EditorPanel {
     PartyState& state_;
     std::array<MemoryTextBox, kBoxCount> boxes_;
     PanelBoxes panelBoxes_{};
-    int runs_ = 0;
+    std::vector<Box> changes_;
     int depth_ = 0;
     int deepest_ = 0;
 };

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "party/BlockCodec.h"
+
+namespace brindlemoor {
+
+// How many bytes at the start of a file decide how it is read. A ZSNES state
+// and every file whose first bytes match no known format are read and written
+// in place at kBlockOffset; nothing but these first bytes is examined.
+inline constexpr std::size_t kFormatHeadSize = 32;
+
+// The largest file, and the largest decompressed data, that is decoded. A
+// save state of any emulator read here is well under 2 MiB.
+inline constexpr std::size_t kMaxDecodedSize = 64u << 20;
+
+// Whether a file that starts with these bytes (fewer if the file is shorter)
+// must go through decodeState: another emulator's state, a container, or an
+// archive that decodeState refuses. False for ZSNES states and unknown files.
+bool needsDecoding(std::span<const std::uint8_t> head);
+
+// A file the format layer refuses. what() is a clause about the file, as in
+// "it is a Snes9x snapshot of version 13, which this editor does not read".
+class StateFormatError : public std::runtime_error {
+  public:
+    explicit StateFormatError(const std::string& reason) : std::runtime_error(reason) {}
+};
+
+// A state decoded down to the innermost data that holds the console's WRAM.
+class DecodedState {
+  public:
+    class Layers;  // the decoders' own record of the layers they peeled
+
+    explicit DecodedState(std::shared_ptr<const Layers> layers);
+
+    // What the file is, for messages: "a Snes9x snapshot, gzip-compressed".
+    const std::string& description() const;
+
+    // True when the block lies among the file's own bytes (nothing
+    // compressed): a save then patches 384 bytes at blockFileOffset() in place.
+    bool inPlace() const;
+    std::size_t blockFileOffset() const;
+
+    // The 384 bytes of the block as the state holds them.
+    BlockBytes block() const;
+
+    // The whole file again, in the same container kind, with only the block
+    // changed in the innermost data. Every other byte, chunk and header field
+    // is kept. The same input gives the same bytes.
+    std::vector<std::uint8_t> withBlock(const BlockBytes& block) const;
+
+  private:
+    std::shared_ptr<const Layers> layers_;
+};
+
+// Decodes a whole file for which needsDecoding() is true. Throws
+// StateFormatError when the file is a container or format that is not read
+// here (another archive, an unknown version or profile, a truncated or
+// corrupt container, a size that fits no layout): it never guesses.
+DecodedState decodeState(std::span<const std::uint8_t> file);
+
+}  // namespace brindlemoor

@@ -28,6 +28,7 @@ constexpr std::array<const char*, kBoxCount> kBoxNames = {
 constexpr const char* kRange = "A whole number from 0 to %1";
 constexpr const char* kMemberStrip = "Party member";
 constexpr const char* kMemberTab = "Party member %1";
+constexpr const char* kNoStateLoaded = "Open a state with File > Load, Ctrl+O";
 constexpr const char* kAboutText = "About";
 constexpr const char* kAboutLogo = "Brindlemoor Editor logo";
 
@@ -47,6 +48,14 @@ QString memberStripAccessibleName() {
 
 QString memberTabAccessibleName(int member) {
     return QString::fromLatin1(kMemberTab).arg(member);
+}
+
+QString memberPanelAccessibleName(int member) {
+    return memberTabAccessibleName(member);
+}
+
+QString memberPanelDisabledDescription() {
+    return QString::fromLatin1(kNoStateLoaded);
 }
 
 QString aboutTextAccessibleName() {

@@ -19,6 +19,11 @@ QString boxAccessibleDescription(Box box);
 QString memberStripAccessibleName();
 QString memberTabAccessibleName(int member);
 
+// The panel of boxes, a group named after the member it shows ("Party
+// member 2"), and its description while no state is loaded.
+QString memberPanelAccessibleName(int member);
+QString memberPanelDisabledDescription();
+
 // The about window's text box and its picture.
 QString aboutTextAccessibleName();
 QString aboutLogoAccessibleName();

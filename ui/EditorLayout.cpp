@@ -10,6 +10,8 @@
 #include "party/Party.h"
 #include "ui/AccessibleText.h"
 #include "ui/HorizontalLine.h"
+#include "ui/MemberPanel.h"
+#include "ui/MemberTabsAccessible.h"
 #include "ui/Twips.h"
 
 namespace brindlemoor {
@@ -98,14 +100,18 @@ EditorLayout buildEditorLayout(QWidget* parent) {
         const int index = tbsOptions->addTab(page, QStringLiteral("P.%1").arg(n));
         tbsOptions->tabBar()->setAccessibleTabName(index, memberTabAccessibleName(n));
     }
+    // Four tabs always fit: the strip needs, and shows, no scroll buttons.
+    tbsOptions->setUsesScrollButtons(false);
+    announceFocusedTab(tbsOptions->tabBar());
     layout.tbsOptions = tbsOptions;
 
     // One panel in front of the strip's page area serves all four tabs.
-    auto* picOptions = new QWidget(layout.client);
+    auto* picOptions = new MemberPanel(layout.client);
     picOptions->setObjectName(QStringLiteral("picOptions"));
     picOptions->setGeometry(twipsRect(240, 600, 3855, 2535));
     picOptions->raise();
     picOptions->setEnabled(false);
+    picOptions->follow(tbsOptions);
     layout.picOptions = picOptions;
 
     auto* Line1 = new HorizontalLine(picOptions);

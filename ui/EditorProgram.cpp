@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ui/AccessibleInterfaces.h"
 #include "ui/CommandLine.h"
 #include "ui/FontConfigWarmUp.h"
 
@@ -33,6 +34,7 @@ int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
     QApplication app(argc, argv);
     // Ties the window to its menu entry and icon on desktops that match by id.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.BrindlemoorEditor"));
+    installAccessibleInterfaces();
     fonts.wait();
     if (afterStart != nullptr) afterStart();
     EditorProgram program;

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTextDocument>
 
+#include "ui/AboutTextView.h"
 #include "ui/AccessibleText.h"
 #include "ui/FontSubstitutes.h"
 #include "ui/Icons.h"
@@ -66,7 +67,7 @@ frmAbout::frmAbout(QWidget* owner)
     lblAbout->move(twipsPoint(120, 120));
     lblAbout->adjustSize();
 
-    txtAbout = new QPlainTextEdit(this);
+    txtAbout = new AboutTextView(this);
     txtAbout->setObjectName(QStringLiteral("txtAbout"));
     txtAbout->setAccessibleName(aboutTextAccessibleName());
     txtAbout->setGeometry(twipsRect(120, 960, 2535, 2775));
@@ -76,9 +77,6 @@ frmAbout::frmAbout(QWidget* owner)
     txtAbout->document()->setDocumentMargin(kTextMargin);
     txtAbout->setReadOnly(true);
     txtAbout->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    // Selecting by keyboard moves an insertion point, which Qt draws as a
-    // blinking caret; a box that takes no typing shows none.
-    txtAbout->setCursorWidth(0);
     QStringList lines;
     for (const char* line : kLines) lines << QString::fromLatin1(line);
     // The cursor needs a pixel at the end of the widest line.

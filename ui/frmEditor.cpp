@@ -60,6 +60,9 @@ frmEditor::frmEditor(PartyState& state, StateFileDialog& OSdlg, ErrorMessages& m
     createMenus();
     createControls();
     addMemberSwitchKeys(this, tbsOptions);
+    // The tab strip holds the focus at start and shows it, as when the focus
+    // arrives by Tab: Qt draws a focus indicator only after a keyboard move.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     // A state file dropped anywhere on the window opens, the boxes included.
     setAcceptDrops(true);
 

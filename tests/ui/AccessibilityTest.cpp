@@ -10,10 +10,13 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <functional>
+#include <vector>
 
 #include "tests/ui/support/EditorHarness.h"
 #include "tests/ui/support/ModalWatch.h"
+#include "tests/ui/support/SampleState.h"
 #include "ui/frmAbout.h"
 
 namespace brindlemoor::testing {
@@ -48,6 +51,26 @@ int expectFocusableControlsNamed(QWidget* window) {
     };
     visit(accessibleOf(window));
     return seen;
+}
+
+// Every interface under root, root first.
+std::vector<QAccessibleInterface*> treeOf(QAccessibleInterface* root) {
+    std::vector<QAccessibleInterface*> all{root};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (int c = 0; c < all[i]->childCount(); ++c) {
+            if (QAccessibleInterface* child = all[i]->child(c)) all.push_back(child);
+        }
+    }
+    return all;
+}
+
+// The names of the interfaces in the window that claim the focused state.
+std::vector<QString> focusedIn(QWidget* window) {
+    std::vector<QString> names;
+    for (QAccessibleInterface* iface : treeOf(accessibleOf(window))) {
+        if (iface->state().focused) names.push_back(iface->text(QAccessible::Name));
+    }
+    return names;
 }
 
 struct BoxSpeech {
@@ -133,6 +156,127 @@ TEST(AccessibilityTest, TabsAreThePartyMembers) {
     }
 }
 
+TEST(AccessibilityTest, TheShownMembersTabAloneIsSelected) {
+    EditorHarness h;
+    ASSERT_TRUE(h.showActive());
+    QAccessibleInterface* bar = accessibleOf(h.tabs()->tabBar());
+    ASSERT_NE(bar, nullptr);
+    for (int shown : {0, 2, 3, 1, 0}) {
+        SCOPED_TRACE(shown);
+        h.clickTab(shown);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(bar->child(i)->state().selected, i == shown) << "tab " << i;
+            EXPECT_TRUE(bar->child(i)->state().selectable);
+        }
+        EXPECT_EQ(bar->text(QAccessible::Name), QStringLiteral("Party member %1").arg(shown + 1))
+            << "a tab list is named after its selected tab";
+    }
+}
+
+TEST(AccessibilityTest, PressingATabShowsItsMember) {
+    EditorHarness h;
+    QAccessibleInterface* tab = accessibleOf(h.tabs()->tabBar())->child(2);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_NE(tab->actionInterface(), nullptr);
+    tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(h.tabs()->currentIndex(), 2);
+    EXPECT_TRUE(tab->state().selected);
+}
+
+TEST(AccessibilityTest, TheTabStripExposesItsFourTabsAndNoScrollButtons) {
+    EditorHarness h;
+    ASSERT_TRUE(h.showActive());
+    QTabBar* tabBar = h.tabs()->tabBar();
+    EXPECT_FALSE(tabBar->usesScrollButtons()) << "four tabs always fit";
+    QAccessibleInterface* bar = accessibleOf(tabBar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::PageTabList);
+    ASSERT_EQ(bar->childCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QAccessibleInterface* tab = bar->child(i);
+        EXPECT_EQ(bar->indexOfChild(tab), i);
+        EXPECT_EQ(tab->parent(), bar);
+        EXPECT_EQ(bar->childAt(tab->rect().center().x(), tab->rect().center().y()), tab);
+    }
+    for (QAccessibleInterface* iface : treeOf(accessibleOf(h.tabs()))) {
+        EXPECT_NE(iface->role(), QAccessible::PushButton)
+            << iface->text(QAccessible::Name).toStdString() << " is exposed";
+    }
+}
+
+// Where the keyboard focus is, and the one name that claims it.
+struct FocusCase {
+    const char* widget;  // an object name, or "" for the tab strip
+    bool loaded;
+    const char* focused;
+};
+
+TEST(AccessibilityTest, OnlyTheControlWithTheKeyboardFocusIsFocused) {
+    const FocusCase cases[] = {
+        {"", false, "Party member 1"},
+        {"", true, "Party member 1"},
+        {"txtLevel", true, "Level"},
+        {"txtIQ", true, "IQ"},
+    };
+    TempDir folder;
+    const std::string file = folder.write("a.zs1", stateFileBytes(sampleParty()));
+    for (const FocusCase& c : cases) {
+        SCOPED_TRACE(std::string(c.widget) + (c.loaded ? " loaded" : " not loaded"));
+        EditorHarness h;
+        ASSERT_TRUE(h.showActive());
+        if (c.loaded) h.load(file);
+        QWidget* target = *c.widget != '\0'
+                              ? h.window.findChild<QWidget*>(QString::fromLatin1(c.widget))
+                              : h.tabs()->tabBar();
+        ASSERT_NE(target, nullptr);
+        target->setFocus();
+        ASSERT_TRUE(target->hasFocus());
+        EXPECT_EQ(focusedIn(&h.window), std::vector<QString>{QString::fromLatin1(c.focused)});
+    }
+}
+
+TEST(AccessibilityTest, FocusLeavesTheTabWhenItMovesIntoABox) {
+    TempDir folder;
+    EditorHarness h;
+    ASSERT_TRUE(h.showActive());
+    h.load(folder.write("a.zs1", stateFileBytes(sampleParty())));
+    h.tabs()->tabBar()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), h.box(Box::txtLevel));
+    EXPECT_EQ(focusedIn(&h.window), std::vector<QString>{QStringLiteral("Level")});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focusedIn(&h.window), std::vector<QString>{QStringLiteral("Level")})
+        << "switching members keeps the focus in the box";
+}
+
+// Records what would reach a screen reader.
+TEST(AccessibilityTest, ThePanelIsAGroupNamedAfterTheShownMember) {
+    EditorHarness h;
+    auto* panel = h.window.findChild<QWidget*>(QStringLiteral("picOptions"));
+    ASSERT_NE(panel, nullptr);
+    QAccessibleInterface* group = accessibleOf(panel);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), "Party member 1");
+    EXPECT_EQ(group->text(QAccessible::Description), "Open a state with File > Load, Ctrl+O")
+        << "before a load";
+
+    TempDir folder;
+    h.load(folder.write("a.zs1", stateFileBytes(sampleParty())));
+    EXPECT_EQ(group->text(QAccessible::Description), "") << "once a state is loaded";
+    for (int shown : {1, 3, 2, 0}) {
+        SCOPED_TRACE(shown);
+        h.clickTab(shown);
+        EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("Party member %1").arg(shown + 1));
+    }
+    // The member is named whichever box the focus lands in.
+    for (Box box : {Box::txtLevel, Box::txtsHPL, Box::txtIQ}) {
+        QAccessibleInterface* ancestor = accessibleOf(h.box(box));
+        while (ancestor != nullptr && ancestor->object() != panel) ancestor = ancestor->parent();
+        EXPECT_EQ(ancestor, group) << static_cast<int>(box);
+    }
+}
+
 TEST(AccessibilityTest, TheRuleIsASeparator) {
     EditorHarness h;
     auto* line = h.window.findChild<QWidget*>(QStringLiteral("Line1"));
@@ -167,9 +311,38 @@ TEST(AccessibilityTest, AboutTextIsReadOnlyTextAndTheLogoIsNamed) {
     const QString spoken = content->text(0, content->characterCount());
     EXPECT_EQ(spoken.toStdString(), frmAbout::aboutText().toStdString());
 
+    EXPECT_EQ(iface->childCount(), 0) << "no viewport, no hidden scroll bars";
+    int lineStart = -1;
+    int lineEnd = -1;
+    EXPECT_EQ(content
+                  ->textAtOffset(static_cast<int>(frmAbout::aboutText().indexOf("Team")),
+                                 QAccessible::LineBoundary, &lineStart, &lineEnd)
+                  .trimmed(),
+              "Programming: Brindlemoor Team");
+    content->setSelection(0, 0, 11);
+    EXPECT_EQ(text->textCursor().selectedText(), "Brindlemoor");
+    int start = -1;
+    int end = -1;
+    content->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 11));
+    EXPECT_EQ(content->selectionCount(), 1);
+    content->removeSelection(0);
+    EXPECT_EQ(content->selectionCount(), 0);
+
     auto* logo = about.findChild<QLabel*>(QStringLiteral("imgAbout"));
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(name(logo), "Brindlemoor Editor logo");
+}
+
+TEST(AccessibilityTest, TheAboutWindowExposesNoScrollBars) {
+    QWidget owner;
+    frmAbout about(&owner);
+    about.show();
+    for (QAccessibleInterface* iface : treeOf(accessibleOf(&about))) {
+        EXPECT_NE(iface->role(), QAccessible::ScrollBar);
+        EXPECT_FALSE(iface->state().invisible && iface->object() != &about)
+            << "a hidden " << iface->role() << " is exposed";
+    }
 }
 
 TEST(AccessibilityTest, AMessageIsAnAlertThatCarriesTheWholeSentence) {

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ui/AccessibleInterfaces.h"
+
 // The windows never leave Qt's and fontconfig's caches to the leak checker's
 // liking; the party code has its own tests under the leak checker.
 extern "C" const char* __asan_default_options() {
@@ -18,6 +20,8 @@ int main(int argc, char* argv[]) {
     QTemporaryDir config;
     if (config.isValid()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
+    // As the program does, once its QApplication exists.
+    brindlemoor::installAccessibleInterfaces();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

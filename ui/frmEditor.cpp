@@ -17,6 +17,7 @@
 #include "party/StateFile.h"
 #include "ui/EditorLayout.h"
 #include "ui/ErrorMessages.h"
+#include "ui/FocusIndicatorAtStart.h"
 #include "ui/FocusKeeper.h"
 #include "ui/FontSubstitutes.h"
 #include "ui/Icons.h"
@@ -60,9 +61,8 @@ frmEditor::frmEditor(PartyState& state, StateFileDialog& OSdlg, ErrorMessages& m
     createMenus();
     createControls();
     addMemberSwitchKeys(this, tbsOptions);
-    // The tab strip holds the focus at start and shows it, as when the focus
-    // arrives by Tab: Qt draws a focus indicator only after a keyboard move.
-    setAttribute(Qt::WA_KeyboardFocusChange);
+    // The tab strip holds the focus at start, and shows it.
+    showFocusIndicatorAtStart(this);
     // A state file dropped anywhere on the window opens, the boxes included.
     setAcceptDrops(true);
 

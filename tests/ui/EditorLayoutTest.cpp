@@ -220,6 +220,22 @@ TEST_F(EditorLayoutTest, MenuBarHasFileWithLoadSaveExitAndAboutBesideIt) {
     }
 }
 
+TEST_F(EditorLayoutTest, AtStartTheStripShowsItsFocusAsWhenTabBringsIt) {
+    ASSERT_TRUE(editor.showActive());
+    QTabBar* strip = child<QTabWidget>(window, "tbsOptions")->tabBar();
+    ASSERT_TRUE(strip->hasFocus()) << "the strip has the focus at start";
+    const QImage atStart = strip->grab().toImage();
+
+    // While the panel is disabled, Tab brings the focus back to the strip.
+    QTest::keyClick(strip, Qt::Key_Tab);
+    ASSERT_TRUE(strip->hasFocus());
+    EXPECT_TRUE(strip->grab().toImage() == atStart);
+
+    // And the focus indicator is what differs from a strip without it.
+    window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    EXPECT_FALSE(strip->grab().toImage() == atStart) << "no focus indicator is drawn";
+}
+
 // Follows the Tab key from the tab strip and names each widget it reaches.
 std::vector<std::string> tabChain(QWidget* start, int steps) {
     std::vector<std::string> names;

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <cmath>
 
 #include "tests/ui/support/EditorHarness.h"
@@ -159,6 +160,31 @@ TEST_F(ScaleFactorTest, AboutTitleAndTextShowWhole) {
         << "text ink at the box's right edge";
     EXPECT_FALSE(anyInk(shot, QRect(textArea.left(), shot.height() - 1, textArea.width(), 1)))
         << "text ink at the window's bottom edge";
+}
+
+TEST_F(ScaleFactorTest, AboutTextShowsNoCaretWhereverItStands) {
+    QWidget owner;
+    frmAbout about(&owner);
+    about.show();
+    about.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    auto* text = about.findChild<QPlainTextEdit*>(QStringLiteral("txtAbout"));
+    ASSERT_NE(text, nullptr);
+    const QString all = frmAbout::aboutText();
+    // The start, inside a word, between words and at a line's end.
+    for (const qsizetype at : {qsizetype{0}, all.indexOf("Team") + 2, all.indexOf(" Mappers"),
+                               all.indexOf("Series 1") + 8}) {
+        SCOPED_TRACE(at);
+        QTextCursor cursor = text->textCursor();
+        cursor.setPosition(static_cast<int>(at));
+        text->setTextCursor(cursor);
+        text->clearFocus();
+        const QImage unfocused = text->grab().toImage();
+        text->setFocus();
+        ASSERT_TRUE(text->hasFocus());
+        // A caret shows at once on taking the focus, before it first blinks.
+        EXPECT_TRUE(text->grab().toImage() == unfocused) << "the focus draws a caret";
+    }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a screen reader hears: starts the real editor on an X display (run
 # under xvfb-run) inside a private D-Bus session with its own accessibility
-# bus, and reads the main window, the about window (Alt+A) and a message box
-# (a missing file named on the command line) over AT-SPI.
+# bus, and reads the main window, the about window (Alt+A), the main window
+# with a state loaded after switching members with real keys, and a message
+# box (a missing file named on the command line) over AT-SPI.
 #   accessibility_test.sh PATH/TO/brindlemoor-editor
 set -euo pipefail
 
@@ -33,11 +34,28 @@ pid=$!
 track "$pid"
 window="$(window_named '^Brindlemoor Editor v1\.0$')" ||
     fail "the editor window did not appear"
+xdotool windowfocus --sync "$window"
 "$python" "$here/accessibility_tree.py" editor || fail "the main window"
 
-xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers alt+a
 "$python" "$here/accessibility_tree.py" about || fail "the about window"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+
+# A state of zeros: the offset alone locates the block.
+state="$HOME/state.zs1"
+head -c 42854 /dev/zero >"$state"
+"$editor" "$state" &
+pid=$!
+track "$pid"
+window="$(window_named '^Brindlemoor Editor v1\.0$')" ||
+    fail "the editor window did not appear with a state"
+xdotool windowfocus --sync "$window"
+# Two members on, then into the first box.
+xdotool key --clearmodifiers ctrl+Tab ctrl+Tab Tab
+"$python" "$here/accessibility_tree.py" member 3 Level || fail "member 3, focus in a box"
+xdotool key --clearmodifiers ctrl+shift+Tab
+"$python" "$here/accessibility_tree.py" member 2 Level || fail "member 2, focus in a box"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 

@@ -3,6 +3,9 @@
 reader does, and checks what it would announce.
 
     accessibility_tree.py editor       the main window
+    accessibility_tree.py member N BOX the main window showing member N, a
+                                       state loaded, the focus in the box
+                                       named BOX
     accessibility_tree.py about        the about window (already open)
     accessibility_tree.py alert TEXT   the message box (already open)
 
@@ -90,6 +93,78 @@ def focusable_controls_are_named(top):
             check(node.name, f"a focusable {node.getRoleName()} has no name")
 
 
+NO_STATE = "Open a state with File > Load, Ctrl+O"
+
+
+def focused(nodes):
+    return [n for n in nodes if has(n, pyatspi.STATE_FOCUSED)]
+
+
+def describe(nodes):
+    return [f"{n.getRoleName()} {n.name!r}" for n in nodes]
+
+
+def panel_of(frame):
+    """The group of boxes: the parent of the first box."""
+    for node in walk(frame):
+        if node.getRole() == pyatspi.ROLE_TEXT:
+            return node.parent
+    return None
+
+
+def check_member_states(frame, member, focus_name):
+    """Which tab is selected, what the panel is named, and who has the focus."""
+    nodes = list(walk(frame))
+    tabs = [n for n in nodes if n.getRole() == pyatspi.ROLE_PAGE_TAB]
+    selected = [t.name for t in tabs if has(t, pyatspi.STATE_SELECTED)]
+    check(selected == [TABS[member - 1]], f"selected tabs are {selected}")
+    check(all(has(t, pyatspi.STATE_SELECTABLE) for t in tabs), "a tab is not selectable")
+    now = focused(nodes)
+    check(describe(now) == describe([n for n in now if n.name == focus_name]) and len(now) == 1,
+          f"the focused accessibles are {describe(now)}, not just {focus_name!r}")
+    panel = panel_of(frame)
+    check(panel is not None and panel.name == TABS[member - 1],
+          f"the panel of boxes is named {panel.name if panel else None!r}")
+    for box in (n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT):
+        ancestor = box.parent
+        while ancestor is not None and ancestor.getRole() != pyatspi.ROLE_FRAME and ancestor != panel:
+            ancestor = ancestor.parent
+        check(ancestor == panel, f"box {box.name!r} is outside the member's panel")
+    buttons = [n.name for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    check(not buttons, f"buttons are exposed: {buttons}")
+    return panel
+
+
+def wait_for_member(member, timeout=20):
+    """The frame, once its panel is named after the member (switching and
+    focusing arrive as separate key presses)."""
+    frame = window(pyatspi.ROLE_FRAME, "Brindlemoor Editor v1.0")
+    end = time.time() + timeout
+    while time.time() < end:
+        panel = panel_of(frame)
+        if panel is not None and panel.name == TABS[member - 1]:
+            break
+        time.sleep(0.2)
+    return frame
+
+
+def wait_for_focus(frame, name, timeout=20):
+    """Until the window has the keyboard focus and the named control has it."""
+    end = time.time() + timeout
+    while time.time() < end and name not in [n.name for n in focused(walk(frame))]:
+        time.sleep(0.2)
+
+
+def check_member(member, focus_name):
+    frame = wait_for_member(member)
+    wait_for_focus(frame, focus_name)
+    panel = check_member_states(frame, member, focus_name)
+    if panel is not None:
+        check(panel.getRole() == pyatspi.ROLE_PANEL, f"the panel is a {panel.getRoleName()}")
+        check(panel.description == "", f"with a state loaded the panel says {panel.description!r}")
+        check(not has(panel, pyatspi.STATE_FOCUSED), "the panel claims the focus")
+
+
 def check_editor():
     frame = window(pyatspi.ROLE_FRAME, "Brindlemoor Editor v1.0")
     nodes = list(walk(frame))
@@ -120,6 +195,13 @@ def check_editor():
               "an unnamed frame is exposed (the rule under the first row?)")
     focusable_controls_are_named(frame)
 
+    # At start: the first tab selected and focused, nothing else focused, and
+    # the panel says how to open a state.
+    wait_for_focus(frame, TABS[0])
+    panel = check_member_states(frame, 1, TABS[0])
+    if panel is not None:
+        check(panel.description == NO_STATE, f"before a load the panel says {panel.description!r}")
+
 
 def check_about():
     dialog = window(pyatspi.ROLE_DIALOG, "About Brindlemoor Editor")
@@ -130,6 +212,8 @@ def check_about():
         check((text_of(text) or "").rstrip("\n") == "\n".join(ABOUT_LINES), f"about text is {text_of(text)!r}")
         check(not has(text, pyatspi.STATE_EDITABLE), "the about text is editable")
         check(has(text, pyatspi.STATE_READ_ONLY), "the about text is not read-only")
+    bars = [n for n in nodes if n.getRole() == pyatspi.ROLE_SCROLL_BAR]
+    check(not bars, f"{len(bars)} scroll bars are exposed in the about window")
     images = [n.name for n in nodes if n.getRole() == pyatspi.ROLE_IMAGE]
     check(images == ["Brindlemoor Editor logo"], f"about images are named {images}")
     focusable_controls_are_named(dialog)
@@ -147,6 +231,8 @@ if __name__ == "__main__":
     what = sys.argv[1]
     if what == "editor":
         check_editor()
+    elif what == "member":
+        check_member(int(sys.argv[2]), sys.argv[3])
     elif what == "about":
         check_about()
     elif what == "alert":

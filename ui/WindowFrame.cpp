@@ -129,6 +129,10 @@ QMargins askWindowManager(QWidget* window) {
 }  // namespace
 #endif
 
+bool programPlacesWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 QMargins knownFrameMargins(const QWidget* window) {
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
@@ -137,6 +141,7 @@ QMargins knownFrameMargins(const QWidget* window) {
 }
 
 QMargins frameMarginsOf(QWidget* window) {
+    if (!programPlacesWindows()) return {};
     if (window->isVisible()) return knownFrameMargins(window);
 #if defined(BRINDLEMOOR_HAVE_XCB) && QT_CONFIG(xcb)
     return askWindowManager(window);
@@ -146,6 +151,7 @@ QMargins frameMarginsOf(QWidget* window) {
 }
 
 void centreFrame(QWidget* window, const QMargins& margins, QPoint centre, const QRect& area) {
+    if (!programPlacesWindows()) return;
     QRect frame = QRect(QPoint(0, 0), window->size()).marginsAdded(margins);
     frame.moveCenter(centre);
     if (area.isValid()) {

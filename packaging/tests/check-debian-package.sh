@@ -45,6 +45,11 @@ for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugin
     grep -qx "$pkg" <<<"$names" || fail "Depends lacks $pkg"
 done
 
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+echo "Recommends: $recommends"
+tr ',|' '\n\n' <<<"$recommends" | sed -E 's/\(.*\)//; s/^ +//; s/ +$//' | grep -qx qt6-wayland ||
+    fail "Recommends lacks qt6-wayland"
+
 contents="$(dpkg-deb -c "$deb" | awk '{ print $NF }')"
 expected=(
     ./usr/bin/brindlemoor-editor

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# The real editor as a native Wayland client. weston runs nested in the X
+# display of xvfb-run (its x11 backend); the editor gets no DISPLAY and talks
+# to weston alone. Keys typed with xdotool into weston's X window reach the
+# Wayland client weston has focused. With a state named on the command line,
+# Tab and typing change member 1's Level and Ctrl+S saves it; Ctrl+O shows the
+# file dialog and Alt+A the about window; Alt+F, E ends the program. Then no
+# qt.qpa warning may have been printed and no X window may belong to the
+# editor. Fails, never skips, when weston is missing.
+#   wayland_test.sh PATH/TO/brindlemoor-editor
+set -euo pipefail
+
+editor="$(realpath "$1")"
+. "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+command -v weston >/dev/null || fail "weston is missing (Debian: weston)"
+command -v xwininfo >/dev/null || fail "xwininfo is missing (Debian: x11-utils)"
+[ -n "${DISPLAY:-}" ] || fail "no X display for weston: run under xvfb-run"
+
+# Waits up to 60 s (the sanitizer build under load is slow) for a command to
+# succeed.
+wait_until() {
+    local end=$((SECONDS + 60))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+
+socket="wayland-brindlemoor-$$"
+weston --backend=x11-backend.so --socket="$socket" --width=800 --height=600 \
+    --idle-time=0 --log="$HOME/weston.log" &
+weston=$!
+track "$weston"
+wait_until test -S "$XDG_RUNTIME_DIR/$socket" || {
+    cat "$HOME/weston.log" >&2 || true
+    fail "weston did not start"
+}
+compositor="$(timeout 60 xdotool search --sync --classname '^weston' | head -n 1)" ||
+    fail "weston's window did not appear on the X display"
+# The X focus goes to weston before the editor starts, and stays: weston
+# takes the keyboard from its clients while its X window loses the focus.
+xdotool windowfocus --sync "$compositor"
+
+# A state of known bytes: every byte 0x55, so member 1's Level reads 85.
+block=42470
+size=$((block + 384 + 100))
+state="$HOME/slot.zs1"
+head -c "$size" /dev/zero | tr '\0' '\125' >"$state"
+cp "$state" "$HOME/original"
+
+# WAYLAND_DEBUG logs the client's protocol messages to its standard error:
+# the windows it makes, and where weston sends the keyboard.
+log="$HOME/editor.log"
+env -u DISPLAY -u XAUTHORITY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
+    WAYLAND_DEBUG=client "$editor" "$state" 2>"$log" &
+pid=$!
+track "$pid"
+
+# logged FROM REGEX [SECONDS]: waits up to SECONDS (60) until the log has a
+# line matching REGEX after its first FROM lines; fails if the editor ends
+# first.
+logged() {
+    local from="$1" regex="$2" end=$((SECONDS + ${3:-60}))
+    until tail -n +"$((from + 1))" "$log" | grep -Eq -- "$regex"; do
+        kill -0 "$pid" 2>/dev/null || {
+            tail -n 20 "$log" >&2
+            fail "the editor ended while waiting for: $regex"
+        }
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+lines() { wc -l <"$log"; }
+# The id of the newest toplevel window with this title after line FROM.
+toplevel_titled() {
+    tail -n +"$(($1 + 1))" "$log" | grep -F "set_title(\"$2\")" | tail -n 1 |
+        sed -E 's/.*xdg_toplevel@([0-9]+)\.set_title.*/\1/'
+}
+keyboard_enter='wl_keyboard@[0-9]+\.enter\('
+# Taps Shift until the editor hears a key: weston forwards X keys only once it
+# has taken in the X focus, and drops those that come before.
+keys_reach_editor() {
+    local from
+    for _ in $(seq 30); do
+        from="$(lines)"
+        xdotool key shift
+        logged "$from" 'wl_keyboard@[0-9]+\.key\(' 2 && return 0
+    done
+    return 1
+}
+
+logged 0 'wl_display@1\.get_registry' || fail "the editor did not connect to weston"
+logged 0 'set_title\("Brindlemoor Editor v1\.0"\)' || fail "the editor window did not appear"
+logged 0 "$keyboard_enter" || fail "weston did not give the editor window the keyboard"
+tr '\0' '\n' <"/proc/$pid/environ" | grep -q '^DISPLAY=' && fail "the editor has a DISPLAY"
+keys_reach_editor || fail "keys typed into weston's window do not reach the editor"
+
+# The file is open: Tab leads from the tab strip into txtLevel, whose text is
+# selected on the way in, 42 replaces it, and Ctrl+S writes the block.
+xdotool key --clearmodifiers Tab
+xdotool type --delay 50 42
+xdotool key --clearmodifiers ctrl+s
+level() { od -An -tu1 -j "$block" -N1 "$state" | tr -d ' '; }
+wait_until test "$(level)" = 42 ||
+    fail "member 1's Level in the file is $(level), not 42: typing or Ctrl+S did not arrive"
+cmp -s <(head -c "$block" "$state") <(head -c "$block" "$HOME/original") ||
+    fail "a byte before the party block changed"
+cmp -s <(tail -c +$((block + 97)) "$state") <(tail -c +$((block + 97)) "$HOME/original") ||
+    fail "a byte after member 1's Level changed"
+
+# opens KEY TITLE: the key opens a window with that title; Escape closes it
+# and the keyboard comes back to the editor window.
+opens() {
+    local key="$1" title="$2" from id
+    from="$(lines)"
+    xdotool key --clearmodifiers "$key"
+    logged "$from" "set_title\(\"$title\"\)" || fail "$key did not open \"$title\""
+    logged "$from" "$keyboard_enter" || fail "\"$title\" did not get the keyboard"
+    id="$(toplevel_titled "$from" "$title")"
+    from="$(lines)"
+    xdotool key --clearmodifiers Escape
+    logged "$from" "xdg_toplevel@$id\.destroy\(\)" || fail "Escape did not close \"$title\""
+    logged "$from" "$keyboard_enter" || fail "the editor did not get the keyboard back after \"$title\""
+    keys_reach_editor || fail "keys do not reach the editor after \"$title\""
+}
+opens ctrl+o Open
+opens alt+a "About Brindlemoor Editor"
+
+# Every window it has shown is a Wayland one: none on the X display.
+if xwininfo -root -tree | grep -i brindlemoor >&2; then
+    fail "the editor made an X window (above)"
+fi
+
+# File > Exit: the menu is a popup of the window. Keys are let go only once
+# it shows, as a person's are: weston closes a popup at once when a key was
+# released between the press that opened it and its request to open.
+from="$(lines)"
+xdotool keydown alt keydown f
+logged "$from" '^\[[ 0-9.]+\] xdg_popup@[0-9]+\.configure\(' ||
+    fail "Alt+F did not open the File menu"
+xdotool keyup f keyup alt
+xdotool key --clearmodifiers e
+status=0
+timeout 60 tail --pid="$pid" -f /dev/null || {
+    tail -n 20 "$log" >&2
+    fail "File > Exit did not end the program"
+}
+wait "$pid" || status=$?
+[ "$status" = 0 ] || fail "the program ended with status $status"
+
+# weston ends before the X server does, so it leaves without a complaint.
+kill "$weston"
+wait "$weston" 2>/dev/null || true
+
+if grep -n 'qt\.qpa' "$log" >&2; then
+    fail "Qt's platform layer warned (above)"
+fi
+echo "PASS"

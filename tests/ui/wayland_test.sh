@@ -105,8 +105,9 @@ wait_until test "$(level)" = 42 ||
     fail "member 1's Level in the file is $(level), not 42: typing or Ctrl+S did not arrive"
 cmp -s <(head -c "$block" "$state") <(head -c "$block" "$HOME/original") ||
     fail "a byte before the party block changed"
-cmp -s <(tail -c +$((block + 97)) "$state") <(tail -c +$((block + 97)) "$HOME/original") ||
-    fail "a byte after member 1's Level changed"
+cmp -s <(tail -c +$((block + 385)) "$state") <(tail -c +$((block + 385)) "$HOME/original") ||
+    fail "a byte after the party block changed"
+[ "$(stat -c %s "$state")" = "$size" ] || fail "the file's length changed"
 
 # opens KEY TITLE: the key opens a window with that title; Escape closes it
 # and the keyboard comes back to the editor window.

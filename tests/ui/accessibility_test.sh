@@ -56,6 +56,7 @@ xdotool key --clearmodifiers ctrl+Tab ctrl+Tab Tab
 "$python" "$here/accessibility_tree.py" member 3 Level || fail "member 3, focus in a box"
 xdotool key --clearmodifiers ctrl+shift+Tab
 "$python" "$here/accessibility_tree.py" member 2 Level || fail "member 2, focus in a box"
+"$python" "$here/accessibility_tree.py" strip 2 || fail "the focus back on the strip"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 

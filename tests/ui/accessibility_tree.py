@@ -6,6 +6,8 @@ reader does, and checks what it would announce.
     accessibility_tree.py member N BOX the main window showing member N, a
                                        state loaded, the focus in the box
                                        named BOX
+    accessibility_tree.py strip N      presses Shift+Tab from the first box and
+                                       hears the focus land on member N's tab
     accessibility_tree.py about        the about window (already open)
     accessibility_tree.py alert TEXT   the message box (already open)
 
@@ -165,6 +167,32 @@ def check_member(member, focus_name):
         check(not has(panel, pyatspi.STATE_FOCUSED), "the panel claims the focus")
 
 
+def check_focus_reaches_tab(member):
+    """Shift+Tab from the first box: what a screen reader hears last is that
+    the member's tab took the focus, not the tab list around it."""
+    import subprocess
+    from gi.repository import GLib
+
+    heard = []
+
+    def on_focus(event):
+        if event.detail1 == 1:
+            heard.append(f"{event.source.getRoleName()} {event.source.name!r}")
+            if event.source.getRole() == pyatspi.ROLE_PAGE_TAB:
+                GLib.timeout_add(500, pyatspi.Registry.stop)
+
+    def press():
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "shift+Tab"], check=True)
+        return False
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    GLib.timeout_add(300, press)
+    GLib.timeout_add(20000, pyatspi.Registry.stop)
+    pyatspi.Registry.start()
+    expected = f"page tab {TABS[member - 1]!r}"
+    check(heard and heard[-1] == expected, f"focus was announced on {heard}, last not {expected}")
+
+
 def check_editor():
     frame = window(pyatspi.ROLE_FRAME, "Brindlemoor Editor v1.0")
     nodes = list(walk(frame))
@@ -233,6 +261,8 @@ if __name__ == "__main__":
         check_editor()
     elif what == "member":
         check_member(int(sys.argv[2]), sys.argv[3])
+    elif what == "strip":
+        check_focus_reaches_tab(int(sys.argv[2]))
     elif what == "about":
         check_about()
     elif what == "alert":

@@ -240,6 +240,9 @@ def check_about():
         check((text_of(text) or "").rstrip("\n") == "\n".join(ABOUT_LINES), f"about text is {text_of(text)!r}")
         check(not has(text, pyatspi.STATE_EDITABLE), "the about text is editable")
         check(has(text, pyatspi.STATE_READ_ONLY), "the about text is not read-only")
+    wait_for_focus(dialog, "About")
+    now = focused(walk(dialog))
+    check([n.name for n in now] == ["About"], f"the focused accessibles are {describe(now)}")
     bars = [n for n in nodes if n.getRole() == pyatspi.ROLE_SCROLL_BAR]
     check(not bars, f"{len(bars)} scroll bars are exposed in the about window")
     images = [n.name for n in nodes if n.getRole() == pyatspi.ROLE_IMAGE]

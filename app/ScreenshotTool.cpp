@@ -47,6 +47,11 @@ class PrintedMessages final : public ErrorMessages {
         std::fprintf(stderr, "%s\n", qPrintable(text));
         failed = true;
     }
+    // The tool never saves; were it asked, it would leave the file alone.
+    bool askOverwrite(QWidget*, const QString& text) override {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return false;
+    }
     bool failed = false;
 };
 

@@ -14,6 +14,7 @@
 
 #include "fields/ShowMember.h"
 #include "fields/ValueRule.h"
+#include "party/ChangedOnDisk.h"
 #include "party/StateFile.h"
 #include "ui/EditorLayout.h"
 #include "ui/ErrorMessages.h"
@@ -152,6 +153,8 @@ bool frmEditor::openState(const std::string& fileName) {
         reportFailure(failureText(FileCommand::Load, fileName, error));
         return false;
     }
+    // Taken before the display step normalises the shown member.
+    diskBlock_ = encodeBlock(state_.Party);
     OSdlg_.FileName = fileName;
     picOptions->setEnabled(true);
     mnuFileSave->setEnabled(true);
@@ -162,11 +165,23 @@ bool frmEditor::openState(const std::string& fileName) {
 void frmEditor::mnuFileSave_Click() {
     if (!mnuFileSave->isEnabled()) return;
     FocusKeeper keepFocus(this);
+    const std::string fileName = OSdlg_.FileName;
+    // Another program (the emulator saving into the same slot) may have
+    // written a newer party since; it is replaced only when the user says so.
+    if (PartyChangedOnDisk(diskBlock_, state_.Party, fileName, busyPointer_, io_) &&
+        !messages_.askOverwrite(this, overwriteQuestion(fileName))) {
+        return;  // nothing written; the edits stay
+    }
     try {
-        Process::SaveState(state_.Party, OSdlg_.FileName, busyPointer_, io_);
+        Process::SaveState(state_.Party, fileName, busyPointer_, io_);
+        diskBlock_ = encodeBlock(state_.Party);  // as read back
     } catch (const std::exception& error) {
+        // The block may now hold part of what was written: take what the
+        // disk holds, so the next Save does not mistake it for another
+        // program's. Unreadable, the last one stands.
+        if (const auto onDisk = BlockOnDisk(fileName, busyPointer_, io_)) diskBlock_ = *onDisk;
         // Party keeps every edit, so the user can try again.
-        reportFailure(failureText(FileCommand::Save, OSdlg_.FileName, error));
+        reportFailure(failureText(FileCommand::Save, fileName, error));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fields/FieldTable.h"
+#include "party/BlockCodec.h"
 #include "party/FileIo.h"
 #include "party/Party.h"
 #include "ui/LineEditTextBox.h"
@@ -84,6 +85,9 @@ class frmEditor : public QMainWindow {
     ErrorMessages& messages_;
     FileIo& io_;
     QtBusyPointer busyPointer_;
+    // The block of the file Save writes to, as the last Load read it or the
+    // last Save wrote it: Save asks before it replaces anything else.
+    BlockBytes diskBlock_{};
 
     QAction* mnuFileLoad = nullptr;
     QAction* mnuFileSave = nullptr;

@@ -193,5 +193,25 @@ TEST(AccessibilityTest, AMessageIsAnAlertThatCarriesTheWholeSentence) {
     EXPECT_EQ(description, text);
 }
 
+TEST(AccessibilityTest, TheOverwriteQuestionIsAnAlertThatCarriesTheWholeQuestion) {
+    const QString text = overwriteQuestion("/tmp/x.zs1");
+    QWidget owner;
+    owner.show();
+    QAccessible::Role role = QAccessible::NoRole;
+    QString description;
+    ModalWatch watch([&](QWidget* modal) {
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(modal)) {
+            role = iface->role();
+            description = iface->text(QAccessible::Description);
+        }
+        modal->close();
+    });
+    EXPECT_FALSE(QtErrorMessages().askOverwrite(&owner, text)) << "closing the box is Cancel";
+
+    ASSERT_EQ(watch.handled(), 1);
+    EXPECT_EQ(role, QAccessible::AlertMessage);
+    EXPECT_EQ(description, text);
+}
+
 }  // namespace
 }  // namespace brindlemoor::testing

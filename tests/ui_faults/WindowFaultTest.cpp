@@ -56,7 +56,9 @@ const StepFailure kStepFailures[] = {
      "Could not save \"%s\": the block could not be flushed to the disk ("},
     {"SaveClose", Command::Save, Fault::Close, 1,
      "Could not save \"%s\": it could not be closed after writing ("},
-    {"SaveReadBackOpen", Command::Save, Fault::Open, 2,
+    // The window's Save opens the file three times: to see whether another
+    // program changed the block, to write, and to read the block back.
+    {"SaveReadBackOpen", Command::Save, Fault::Open, 3,
      "Could not save \"%s\": the block was written but could not be read back ("},
     {"SaveReadBackRead", Command::Save, Fault::Read, 1,
      "Could not save \"%s\": the block was written but could not be read back ("},

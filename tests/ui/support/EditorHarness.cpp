@@ -20,6 +20,15 @@ StateFileDialog::Result ScriptedDialog::show(QWidget*, std::string& chosen) {
     return step.result;
 }
 
+bool RecordingMessages::askOverwrite(QWidget*, const QString& text) {
+    asked.push_back(text);
+    if (QGuiApplication::overrideCursor() != nullptr) ++askedWhileBusy;
+    if (answers_.empty()) return false;
+    const bool overwrite = answers_.front();
+    answers_.pop_front();
+    return overwrite;
+}
+
 void CursorSpyFileIo::note() {
     ++calls;
     const QCursor* cursor = QGuiApplication::overrideCursor();

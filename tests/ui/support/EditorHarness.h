@@ -38,10 +38,23 @@ class ScriptedDialog final : public StateFileDialog {
     std::deque<Step> script_;
 };
 
+// Records the messages, and answers the overwrite question from a script:
+// Cancel, the box's default, once the script runs out.
 class RecordingMessages final : public ErrorMessages {
   public:
     void showError(QWidget*, const QString& text) override { shown.push_back(text); }
+    bool askOverwrite(QWidget*, const QString& text) override;
+
+    void answerOverwrite() { answers_.push_back(true); }
+    void answerCancel() { answers_.push_back(false); }
+
     std::vector<QString> shown;
+    std::vector<QString> asked;
+    // Questions asked while the busy pointer was up.
+    int askedWhileBusy = 0;
+
+  private:
+    std::deque<bool> answers_;
 };
 
 // Passes each call on to another FileIo and notes whether the busy pointer

@@ -44,7 +44,12 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::string& wo
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Edits the party members' numbers in an emulator save state (*.zs*).\n"
-                       "Only the party block is written back; no other byte of the file changes."));
+                       "Only the party block is written back; no other byte of the file changes.\n"
+                       "\n"
+                       "Save writes all four members back. A member shown in the window is\n"
+                       "written normalised: a value outside its field's range becomes the nearest\n"
+                       "limit, and each stat's second copy is set to the first. A member never\n"
+                       "shown is written back exactly as it was read."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

@@ -173,6 +173,28 @@ TEST_F(SaveChangedOnDiskTest, ComparesWithTheBytesAsReadNotAsTheWindowNormalised
     EXPECT_TRUE(sameOutsideBlock(before, after));
 }
 
+TEST_F(SaveChangedOnDiskTest, ASaveCutShortLeavesNoQuestionAboutItsOwnBytes) {
+    // Two edits far apart in member 1, so the cut write leaves the block
+    // neither as it was nor as the edits have it.
+    editor.box(Box::txtPPL)->setText("432");
+    edited = editor.state.Party;
+    FaultyFileIo faulty;
+    faulty.fault = FaultyFileIo::Fault::ShortWrite;
+    editor.io.inner = &faulty;
+    save();
+    editor.io.inner = &systemFileIo();
+    ASSERT_EQ(editor.messages.shown.size(), 1u);
+    const Bytes cut = blockOf(readAll(fileA));
+    ASSERT_NE(cut, encodedBlock(edited)) << "the write was not cut short";
+    ASSERT_NE(cut, encodedBlock(sampleParty())) << "nothing was written";
+
+    save();
+
+    EXPECT_TRUE(editor.messages.asked.empty());
+    EXPECT_EQ(editor.messages.shown.size(), 1u);
+    EXPECT_EQ(blockOf(readAll(fileA)), encodedBlock(edited));
+}
+
 // A file that is gone or can't be read fails as it always did: today's one
 // message, no question, and every edit kept.
 struct Unreadable {

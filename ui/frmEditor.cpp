@@ -45,6 +45,21 @@ QString failureText(FileCommand command, const std::string& fileName, const std:
     return QString::fromLocal8Bit(failureMessage(command, fileName, error).c_str());
 }
 
+// Whether a failed save may have left some of its bytes in the file.
+bool mayHaveWritten(const std::exception& error) {
+    const auto* failure = dynamic_cast<const StateFileError*>(&error);
+    if (failure == nullptr) return false;
+    switch (failure->step()) {
+        case FileStep::Write:
+        case FileStep::Flush:
+        case FileStep::Close:
+        case FileStep::ReadBack:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 frmEditor::frmEditor(PartyState& state, StateFileDialog& OSdlg, ErrorMessages& messages, FileIo& io,
@@ -179,7 +194,9 @@ void frmEditor::mnuFileSave_Click() {
         // The block may now hold part of what was written: take what the
         // disk holds, so the next Save does not mistake it for another
         // program's. Unreadable, the last one stands.
-        if (const auto onDisk = BlockOnDisk(fileName, busyPointer_, io_)) diskBlock_ = *onDisk;
+        if (mayHaveWritten(error)) {
+            if (const auto onDisk = BlockOnDisk(fileName, busyPointer_, io_)) diskBlock_ = *onDisk;
+        }
         // Party keeps every edit, so the user can try again.
         reportFailure(failureText(FileCommand::Save, fileName, error));
     }

@@ -195,6 +195,28 @@ TEST_F(SaveChangedOnDiskTest, ASaveCutShortLeavesNoQuestionAboutItsOwnBytes) {
     EXPECT_EQ(blockOf(readAll(fileA)), encodedBlock(edited));
 }
 
+TEST_F(SaveChangedOnDiskTest, AnOverwriteThatCouldNotOpenTheFileAsksAgainNextTime) {
+    rewrite(fileA, [](Bytes& b) { b[kBlockStart + kRecordSize] = 9; });
+    const Bytes theirs = readAll(fileA);
+    FaultyFileIo faulty;
+    faulty.fault = FaultyFileIo::Fault::Open;
+    faulty.error = EACCES;
+    faulty.failFromCall = 2;  // the first open looks at the block, the second would write
+    faulty.failTimes = 1;
+    editor.io.inner = &faulty;
+    editor.messages.answerOverwrite();
+    save();
+    editor.io.inner = &systemFileIo();
+    ASSERT_EQ(editor.messages.asked.size(), 1u);
+    ASSERT_EQ(editor.messages.shown.size(), 1u);
+    ASSERT_EQ(readAll(fileA), theirs);
+
+    save();  // nothing of this window reached the file: the other party is still there
+
+    EXPECT_EQ(editor.messages.asked.size(), 2u);
+    EXPECT_EQ(readAll(fileA), theirs) << "unscripted: Cancel";
+}
+
 // A file that is gone or can't be read fails as it always did: today's one
 // message, no question, and every edit kept.
 struct Unreadable {

@@ -29,7 +29,9 @@ struct Outcome {
 };
 
 // Which call the fault hits: the first (the save's own open, write, ...) or
-// the second (for a save, the open and read of its read-back).
+// the second (for a save, the open of its read-back). Both commands read the
+// file's first bytes before anything else, to tell its format; a load then
+// reads the block, a save writes it and reads the file again.
 Outcome expectedOutcome(Command command, Fault fault, int call) {
     const bool save = command == Command::Save;
     switch (fault) {
@@ -40,9 +42,10 @@ Outcome expectedOutcome(Command command, Fault fault, int call) {
             return {true, call == 2 ? FileStep::ReadBack : FileStep::Open, call == 2};
         case Fault::Read:
         case Fault::ShortRead:
-            // The block comes in one read; a second read never happens.
-            if (call == 2) return {false, FileStep::Open, save};
-            return {true, save ? FileStep::ReadBack : FileStep::Read, save};
+            // The first read of a save comes before it writes; its second is
+            // the read-back's.
+            if (!save) return {true, FileStep::Read};
+            return {true, call == 2 ? FileStep::ReadBack : FileStep::Read, call == 2};
         case Fault::Write:
         case Fault::ShortWrite:
             if (!save || call == 2) return {false, FileStep::Open, save};
@@ -54,7 +57,7 @@ Outcome expectedOutcome(Command command, Fault fault, int call) {
             // A close after reading loses nothing; a close after writing may.
             if (!save || call == 2) return {false, FileStep::Open, save};
             return {true, FileStep::Close, true};
-        case Fault::None:
+        default:  // the calls that replace a whole file: never made for a ZSNES state
             break;
     }
     return {false, FileStep::Open, save};
@@ -90,6 +93,8 @@ std::string faultName(Fault fault) {
             return "Close";
         case Fault::None:
             return "None";
+        default:
+            break;
     }
     return "?";
 }
@@ -140,7 +145,8 @@ const MatrixCase kStatedSteps[] = {
     {Command::Save, Fault::Flush, EIO, 1, FileStep::Flush},
     {Command::Save, Fault::Close, EIO, 1, FileStep::Close},
     {Command::Save, Fault::Open, EMFILE, 2, FileStep::ReadBack},
-    {Command::Save, Fault::Read, EIO, 1, FileStep::ReadBack},
+    {Command::Save, Fault::Read, EIO, 1, FileStep::Read},
+    {Command::Save, Fault::Read, EIO, 2, FileStep::ReadBack},
 };
 
 // Every command, step, reason and call, then the stated steps.

@@ -32,6 +32,16 @@ class CountingFileIo final : public FileIo {
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override;
     int fsync(int fd) override { return inner->fsync(fd); }
     int close(int fd) override { return inner->close(fd); }
+    int realPath(const char* path, std::string* resolved) override {
+        return inner->realPath(path, resolved);
+    }
+    int create(const char* path, int flags, mode_t mode) override {
+        return inner->create(path, flags, mode);
+    }
+    int permissions(int fd, mode_t* mode) override { return inner->permissions(fd, mode); }
+    int setPermissions(int fd, mode_t mode) override { return inner->setPermissions(fd, mode); }
+    int rename(const char* from, const char* to) override { return inner->rename(from, to); }
+    int unlink(const char* path) override { return inner->unlink(path); }
 
   private:
     static std::int64_t total(const std::vector<Transfer>& transfers);

@@ -75,4 +75,54 @@ int FaultyFileIo::close(int fd) {
     return 0;
 }
 
+int FaultyFileIo::realPath(const char* path, std::string* resolved) {
+    if (failsNow(Fault::RealPath, realPaths_)) {
+        errno = error;
+        return -1;
+    }
+    return systemFileIo().realPath(path, resolved);
+}
+
+int FaultyFileIo::create(const char* path, int flags, mode_t mode) {
+    if (failsNow(Fault::Create, creates_)) {
+        errno = error;
+        return -1;
+    }
+    const int fd = systemFileIo().create(path, flags, mode);
+    if (fd >= 0) ++opens_;
+    return fd;
+}
+
+int FaultyFileIo::permissions(int fd, mode_t* mode) {
+    if (failsNow(Fault::Permissions, permissionReads_)) {
+        errno = error;
+        return -1;
+    }
+    return systemFileIo().permissions(fd, mode);
+}
+
+int FaultyFileIo::setPermissions(int fd, mode_t mode) {
+    if (failsNow(Fault::SetPermissions, permissionWrites_)) {
+        errno = error;
+        return -1;
+    }
+    return systemFileIo().setPermissions(fd, mode);
+}
+
+int FaultyFileIo::rename(const char* from, const char* to) {
+    if (failsNow(Fault::Rename, renames_)) {
+        errno = error;
+        return -1;
+    }
+    return systemFileIo().rename(from, to);
+}
+
+int FaultyFileIo::unlink(const char* path) {
+    if (failsNow(Fault::Unlink, unlinks_)) {
+        errno = error;
+        return -1;
+    }
+    return systemFileIo().unlink(path);
+}
+
 }  // namespace brindlemoor::testing

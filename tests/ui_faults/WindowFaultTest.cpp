@@ -58,7 +58,9 @@ const StepFailure kStepFailures[] = {
      "Could not save \"%s\": it could not be closed after writing ("},
     {"SaveReadBackOpen", Command::Save, Fault::Open, 2,
      "Could not save \"%s\": the block was written but could not be read back ("},
-    {"SaveReadBackRead", Command::Save, Fault::Read, 1,
+    // A save reads the file's first bytes before it writes, to tell its format.
+    {"SaveRead", Command::Save, Fault::Read, 1, "Could not save \"%s\": it could not be read ("},
+    {"SaveReadBackRead", Command::Save, Fault::Read, 2,
      "Could not save \"%s\": the block was written but could not be read back ("},
 };
 

@@ -52,6 +52,36 @@ int CursorSpyFileIo::close(int fd) {
     return inner->close(fd);
 }
 
+int CursorSpyFileIo::realPath(const char* path, std::string* resolved) {
+    note();
+    return inner->realPath(path, resolved);
+}
+
+int CursorSpyFileIo::create(const char* path, int flags, mode_t mode) {
+    note();
+    return inner->create(path, flags, mode);
+}
+
+int CursorSpyFileIo::permissions(int fd, mode_t* mode) {
+    note();
+    return inner->permissions(fd, mode);
+}
+
+int CursorSpyFileIo::setPermissions(int fd, mode_t mode) {
+    note();
+    return inner->setPermissions(fd, mode);
+}
+
+int CursorSpyFileIo::rename(const char* from, const char* to) {
+    note();
+    return inner->rename(from, to);
+}
+
+int CursorSpyFileIo::unlink(const char* path) {
+    note();
+    return inner->unlink(path);
+}
+
 QAction* EditorHarness::action(const char* name) const {
     return window.findChild<QAction*>(QString::fromLatin1(name));
 }

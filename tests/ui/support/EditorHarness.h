@@ -58,6 +58,12 @@ class CursorSpyFileIo final : public FileIo {
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override;
     int fsync(int fd) override;
     int close(int fd) override;
+    int realPath(const char* path, std::string* resolved) override;
+    int create(const char* path, int flags, mode_t mode) override;
+    int permissions(int fd, mode_t* mode) override;
+    int setPermissions(int fd, mode_t mode) override;
+    int rename(const char* from, const char* to) override;
+    int unlink(const char* path) override;
 
   private:
     void note();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "party/BlockCodec.h"
+
+// The real states in tests/data/states, and an unpacking of their containers
+// written apart from the format layer, so a test checks the layer's output
+// against something it did not make.
+namespace brindlemoor::testing {
+
+using ByteVector = std::vector<std::uint8_t>;
+
+// The bytes of tests/data/states/<name>.
+ByteVector readStateFixture(const std::string& name);
+
+// The marker our test cartridge writes at WRAM 0x99D3 (marker(1) in
+// rom/wramtest_common.py), and the edited one it knows too (marker(2)).
+BlockBytes cartridgeMarker(int version);
+
+// zlib's own inflate of one whole gzip member (the CRC checked by zlib).
+ByteVector gunzipIndependently(const ByteVector& file);
+// The RZIP chunks walked and each inflated; the chunk sizes must be at most
+// the header's chunk size and add up to its total.
+ByteVector unrzipIndependently(const ByteVector& file);
+// The innermost data of a file: unpacked when gzip or RZIP, else itself.
+ByteVector innermost(const ByteVector& file);
+
+// zlib's deflate, gzip-wrapped, level 6.
+ByteVector gzipIndependently(const ByteVector& data);
+
+ByteVector le32(std::uint32_t value);
+void putLe32(ByteVector& bytes, std::size_t at, std::uint32_t value);
+ByteVector bytesOf(const std::string& text);
+
+}  // namespace brindlemoor::testing

@@ -124,3 +124,48 @@ ByteVector bytesOf(const std::string& text) {
 }
 
 }  // namespace brindlemoor::testing
+
+namespace brindlemoor::testing {
+
+ByteVector firstChunkOf(const ByteVector& rastate) {
+    const std::uint32_t size = readLe32(rastate, 12);
+    return ByteVector(rastate.begin() + 16, rastate.begin() + 16 + size);
+}
+
+ByteVector rastateOf(const std::vector<RastateChunk>& chunks) {
+    ByteVector out = bytesOf(std::string("RASTATE\x01", 8));
+    for (const RastateChunk& chunk : chunks) {
+        out.insert(out.end(), chunk.id.begin(), chunk.id.end());
+        const ByteVector size = le32(static_cast<std::uint32_t>(chunk.data.size()));
+        out.insert(out.end(), size.begin(), size.end());
+        out.insert(out.end(), chunk.data.begin(), chunk.data.end());
+        out.resize((out.size() + 7) / 8 * 8, 0);
+    }
+    const ByteVector end = bytesOf(std::string("END \0\0\0\0", 8));
+    out.insert(out.end(), end.begin(), end.end());
+    return out;
+}
+
+ByteVector rzipOf(const ByteVector& data, std::uint32_t chunkSize) {
+    ByteVector out = bytesOf(std::string("#RZIPv\x01#", 8));
+    const ByteVector size = le32(chunkSize);
+    out.insert(out.end(), size.begin(), size.end());
+    const ByteVector totalLow = le32(static_cast<std::uint32_t>(data.size()));
+    out.insert(out.end(), totalLow.begin(), totalLow.end());
+    out.insert(out.end(), 4, 0);
+    for (std::size_t at = 0; at < data.size(); at += chunkSize) {
+        const std::size_t n = std::min<std::size_t>(chunkSize, data.size() - at);
+        ByteVector packed(compressBound(static_cast<uLong>(n)));
+        uLongf packedSize = static_cast<uLongf>(packed.size());
+        if (compress2(packed.data(), &packedSize, data.data() + at, static_cast<uLong>(n), 6) !=
+            Z_OK) {
+            throw std::runtime_error("compress2");
+        }
+        const ByteVector sizeField = le32(static_cast<std::uint32_t>(packedSize));
+        out.insert(out.end(), sizeField.begin(), sizeField.end());
+        out.insert(out.end(), packed.begin(), packed.begin() + packedSize);
+    }
+    return out;
+}
+
+}  // namespace brindlemoor::testing

@@ -36,3 +36,20 @@ void putLe32(ByteVector& bytes, std::size_t at, std::uint32_t value);
 ByteVector bytesOf(const std::string& text);
 
 }  // namespace brindlemoor::testing
+
+namespace brindlemoor::testing {
+
+// The data of a RetroArch state's first chunk (MEM in every fixture).
+ByteVector firstChunkOf(const ByteVector& rastate);
+
+struct RastateChunk {
+    std::string id;  // 4 characters
+    ByteVector data;
+};
+// A RASTATE container of these chunks, each padded to 8 bytes, then END.
+ByteVector rastateOf(const std::vector<RastateChunk>& chunks);
+
+// An RZIP file of `data` in chunks of `chunkSize`, each packed by zlib.
+ByteVector rzipOf(const ByteVector& data, std::uint32_t chunkSize);
+
+}  // namespace brindlemoor::testing

@@ -47,6 +47,10 @@ const Fixture kFixtures[] = {
      "a RetroArch state holding a bsnes v115 state"},
 };
 
+void PrintTo(const Fixture& fixture, std::ostream* out) {
+    *out << fixture.file;
+}
+
 class RealState : public ::testing::TestWithParam<Fixture> {};
 
 std::string fixtureName(const ::testing::TestParamInfo<Fixture>& info) {

@@ -22,6 +22,7 @@ class DecodedState::Layers {
     std::vector<std::uint8_t> data;  // the file itself when Plain
     std::size_t blockOffset = 0;     // in data
 
+    std::size_t packedSize = 0;            // the file's size, which a save's will be near
     std::vector<std::uint8_t> gzipHeader;  // Gzip only
     formats::RzipFile rzipLayout;          // Rzip only; its data is left empty
 };

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kGzipWindowBits = 15 + 16;  // zlib reads the gzip wrapper
 constexpr int kRawWindowBits = -15;       // no wrapper: the header is ours
-constexpr int kLevel = 6;
 
 [[noreturn]] void damaged() {
     throw StateFormatError(
@@ -34,18 +33,6 @@ struct Inflater {
     ~Inflater() { inflateEnd(&z); }
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
-};
-
-struct Deflater {
-    z_stream z{};
-    Deflater() {
-        if (deflateInit2(&z, kLevel, Z_DEFLATED, kRawWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-            throw std::bad_alloc();
-        }
-    }
-    ~Deflater() { deflateEnd(&z); }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
 };
 
 void appendLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
@@ -100,21 +87,15 @@ GzipMember gunzip(Bytes file) {
                       std::move(out)};
 }
 
-std::vector<std::uint8_t> gzip(Bytes header, Bytes data) {
-    Deflater deflater;
-    z_stream& z = deflater.z;
+std::vector<std::uint8_t> gzip(Bytes header, const PatchedData& data, std::size_t expected) {
+    // zlib's gzip wrapper would write a header of its own; this keeps the
+    // original's bytes and adds the trailer zlib's wrapper would.
     std::vector<std::uint8_t> out(header.begin(), header.end());
-    const std::size_t start = out.size();
-    out.resize(start + deflateBound(&z, static_cast<uLong>(data.size())));
-    z.next_in = const_cast<Bytef*>(data.data());
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = out.data() + start;
-    z.avail_out = static_cast<uInt>(out.size() - start);
-    // deflateBound leaves room for everything, so one call finishes.
-    if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("zlib could not compress");
-    out.resize(start + z.total_out);
-
-    const uLong crc = crc32(crc32(0, nullptr, 0), data.data(), static_cast<uInt>(data.size()));
+    appendDeflated(data, 0, data.size(), kRawWindowBits, expected, out);
+    uLong crc = crc32(0, nullptr, 0);
+    data.forEachRun(0, data.size(), [&crc](Bytes run) {
+        crc = crc32(crc, run.data(), static_cast<uInt>(run.size()));
+    });
     appendLe32(out, static_cast<std::uint32_t>(crc));
     appendLe32(out, static_cast<std::uint32_t>(data.size()));  // the length modulo 2^32
     return out;

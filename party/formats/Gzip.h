@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "party/formats/Bytes.h"
+#include "party/formats/Deflate.h"
 
 // One gzip member, unpacked and packed again by zlib.
 namespace brindlemoor::formats {
@@ -19,7 +20,8 @@ struct GzipMember {
 GzipMember gunzip(Bytes file);
 
 // The member again: the same header bytes (name, time and flags kept), the
-// data compressed at level 6, and its CRC-32 and length.
-std::vector<std::uint8_t> gzip(Bytes header, Bytes data);
+// data compressed at level 6, and its CRC-32 and length. `expected` is about
+// the size it packs to (the original file's).
+std::vector<std::uint8_t> gzip(Bytes header, const PatchedData& data, std::size_t expected);
 
 }  // namespace brindlemoor::formats

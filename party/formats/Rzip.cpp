@@ -11,7 +11,7 @@
 namespace brindlemoor::formats {
 namespace {
 
-constexpr int kLevel = 6;
+constexpr int kZlibWindowBits = 15;  // a zlib stream, as RetroArch writes
 
 [[noreturn]] void damaged() {
     throw StateFormatError(
@@ -73,21 +73,20 @@ RzipFile unrzip(Bytes file) {
     return rzip;
 }
 
-std::vector<std::uint8_t> rzip(const RzipFile& layout, Bytes data) {
+std::vector<std::uint8_t> rzip(const RzipFile& layout, const PatchedData& data,
+                               std::size_t expected) {
     std::vector<std::uint8_t> out(layout.header);
     const std::size_t chunks = (data.size() + layout.chunkSize - 1) / layout.chunkSize;
-    out.reserve(out.size() + chunks * 4 + compressBound(static_cast<uLong>(data.size())));
-    const std::size_t largest = std::min<std::size_t>(layout.chunkSize, data.size());
-    std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(largest)));
+    out.reserve(expected + expected / 8 + 64);
+    const std::size_t perChunk = chunks == 0 ? 0 : expected / chunks;
     for (std::size_t done = 0; done < data.size();) {
         const std::size_t size = std::min<std::size_t>(layout.chunkSize, data.size() - done);
-        uLongf packedSize = static_cast<uLongf>(packed.size());
-        if (compress2(packed.data(), &packedSize, data.data() + done, static_cast<uLong>(size),
-                      kLevel) != Z_OK) {
-            throw std::runtime_error("zlib could not compress");
-        }
-        appendLe32(out, static_cast<std::uint32_t>(packedSize));
-        out.insert(out.end(), packed.begin(), packed.begin() + packedSize);
+        const std::size_t sizeField = out.size();
+        appendLe32(out, 0);
+        appendDeflated(data, done, done + size, kZlibWindowBits, perChunk, out);
+        const auto packed = static_cast<std::uint32_t>(out.size() - sizeField - 4);
+        for (int i = 0; i < 4; ++i)
+            out[sizeField + i] = static_cast<std::uint8_t>(packed >> (8 * i));
         done += size;
     }
     return out;

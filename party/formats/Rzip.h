@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "party/formats/Bytes.h"
+#include "party/formats/Deflate.h"
 
 // RetroArch's RZIP: "#RZIPv", a version byte (1) and "#", a u32 LE chunk
 // size, a u64 LE total unpacked size, then per chunk a u32 LE compressed size
@@ -25,6 +26,8 @@ RzipFile unrzip(Bytes file);
 
 // The same header (the data's size never changes), then the data in chunks of
 // the file's chunk size, each compressed with zlib at level 6.
-std::vector<std::uint8_t> rzip(const RzipFile& layout, Bytes data);
+// `expected` is about the size it packs to (the original file's).
+std::vector<std::uint8_t> rzip(const RzipFile& layout, const PatchedData& data,
+                               std::size_t expected);
 
 }  // namespace brindlemoor::formats

@@ -83,6 +83,7 @@ DecodedState decodeState(std::span<const std::uint8_t> file) {
     }
 
     auto layers = std::make_shared<DecodedState::Layers>();
+    layers->packedSize = file.size();
     if (head == Head::Gzip) {
         formats::GzipMember member = formats::gunzip(file);
         layers->container = Container::Gzip;
@@ -136,18 +137,19 @@ BlockBytes DecodedState::block() const {
 }
 
 std::vector<std::uint8_t> DecodedState::withBlock(const BlockBytes& block) const {
-    std::vector<std::uint8_t> data = layers_->data;
-    std::copy(block.begin(), block.end(),
-              data.begin() + static_cast<std::ptrdiff_t>(layers_->blockOffset));
+    const formats::PatchedData data{layers_->data, layers_->blockOffset, block};
     switch (layers_->container) {
         case Container::Gzip:
-            return formats::gzip(layers_->gzipHeader, data);
+            return formats::gzip(layers_->gzipHeader, data, layers_->packedSize);
         case Container::Rzip:
-            return formats::rzip(layers_->rzipLayout, data);
+            return formats::rzip(layers_->rzipLayout, data, layers_->packedSize);
         case Container::Plain:
             break;
     }
-    return data;
+    std::vector<std::uint8_t> file = layers_->data;
+    std::copy(block.begin(), block.end(),
+              file.begin() + static_cast<std::ptrdiff_t>(layers_->blockOffset));
+    return file;
 }
 
 }  // namespace brindlemoor

@@ -131,6 +131,8 @@ const Layout kLayouts[] = {
      kGzipHeaderWithFields},
     {"RzipWithSmallChunks",
      [] { return rzipOf(readStateFixture("retroarch-1.14-snes9x.state"), 4096); }, 0x1A57A, 20},
+    {"RzipChunkBoundaryInsideTheBlock",
+     [] { return rzipOf(readStateFixture("retroarch-1.14-snes9x.state"), 256); }, 0x1A57A, 20},
     {"RzipAroundASnapshotWithoutRastate", [] { return rzipOf(snes9x(), 131072); }, 0x1A56A, 20},
     {"RzipAroundBsnesWithoutRastate", [] { return rzipOf(mercury(), 131072); }, 0xC476, 20},
 };

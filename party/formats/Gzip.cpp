@@ -50,7 +50,8 @@ GzipMember gunzip(Bytes file) {
     // Deflate packs at most about 1032 to 1.
     const std::size_t hint = readLe32(file, file.size() - 4);
     const std::size_t most = std::min(file.size() * 1032, kMaxDecodedSize + 1);
-    std::vector<std::uint8_t> out(std::clamp<std::size_t>(hint, 1, most));
+    // One byte beyond lets zlib end the stream without a regrowth.
+    std::vector<std::uint8_t> out(std::clamp<std::size_t>(hint + 1, 1, most));
 
     Inflater inflater;
     z_stream& z = inflater.z;

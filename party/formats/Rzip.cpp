@@ -55,6 +55,10 @@ RzipFile unrzip(Bytes file) {
             "it is RZIP-compressed, but unpacks to more than 64 MiB, more than any save state");
     }
 
+    // Deflate packs at most about 1032 to 1: a larger total is a lie, and
+    // would only cost memory.
+    if (total > file.size() * 1032) damaged();
+
     // Every chunk but the last holds a whole chunk's worth, so the total
     // fixes each chunk's unpacked size.
     rzip.data.resize(total);

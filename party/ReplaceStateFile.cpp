@@ -112,7 +112,8 @@ void flushFolder(const std::string& stateName, const std::filesystem::path& fold
 void ReplaceStateFile(const std::string& fileName, std::span<const std::uint8_t> bytes,
                       mode_t permissions, FileIo& io) {
     std::string resolved;
-    if (io.realPath(fileName.c_str(), &resolved) != 0) fail(fileName, FileStep::Open, errno);
+    if (retryInterrupted([&] { return io.realPath(fileName.c_str(), &resolved); }) != 0)
+        fail(fileName, FileStep::Open, errno);
     const std::filesystem::path target(resolved);
 
     NewCopy copy(io, fileName, target);

@@ -54,24 +54,29 @@ void SaveState(PartyTable& Party, const std::string& fileName, BusyPointer& poin
     const BlockBytes written = encodeBlock(Party);
     {
         BusyScope busy(pointer);
-        OpenStateFile file(io, fileName, FileCommand::Save);
-        const auto decoded = decodeIfNeeded(file, FileCommand::Save, fileName);
-        if (decoded && !decoded->inPlace()) {
-            // A compressed state is written whole, as a new file that takes
-            // the old one's place only once it is complete on the disk.
-            const std::vector<std::uint8_t> bytes = decoded->withBlock(written);
-            const mode_t permissions = file.permissions();
-            file.close();
-            ReplaceStateFile(fileName, bytes, permissions, io);
-        } else {
-            // A ZSNES state, an unknown file or a plain state of another
-            // emulator: the 384 bytes in place, nothing else.
-            const std::int64_t offset =
-                decoded ? static_cast<std::int64_t>(decoded->blockFileOffset()) : kBlockOffset;
-            file.writeAt(offset, written);
-            file.flush();
-            file.close();
+        // A compressed state is written whole: this is its new content.
+        std::vector<std::uint8_t> wholeFile;
+        mode_t permissions = 0;
+        {
+            OpenStateFile file(io, fileName, FileCommand::Save);
+            const auto decoded = decodeIfNeeded(file, FileCommand::Save, fileName);
+            if (decoded && !decoded->inPlace()) {
+                wholeFile = decoded->withBlock(written);
+                permissions = file.permissions();
+                // Only read from: its close loses nothing and is not reported.
+            } else {
+                // A ZSNES state, an unknown file or a plain state of another
+                // emulator: the 384 bytes in place, nothing else.
+                const std::int64_t offset =
+                    decoded ? static_cast<std::int64_t>(decoded->blockFileOffset()) : kBlockOffset;
+                file.writeAt(offset, written);
+                file.flush();
+                file.close();
+            }
         }
+        // The new content goes to a new file, which takes the state's place
+        // only once it is complete on the disk.
+        if (!wholeFile.empty()) ReplaceStateFile(fileName, wholeFile, permissions, io);
     }
     // Read back what the disk now holds. The block is on the disk by now, so
     // a failure here must not read as if the save had not happened.

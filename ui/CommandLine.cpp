@@ -42,9 +42,12 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::string& wo
     QCommandLineParser parser;
     // -platform and the other Qt options come with one dash.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        QStringLiteral("Edits the party members' numbers in an emulator save state (*.zs*).\n"
-                       "Only the party block is written back; no other byte of the file changes."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Edits the party members' numbers in an emulator save state: ZSNES, Snes9x,\n"
+        "RetroArch (Snes9x, bsnes-mercury and bsnes cores) or Mednafen.\n"
+        "Only the party block is written back. A ZSNES or uncompressed state is\n"
+        "patched in place; a compressed one is rewritten whole, as a new file\n"
+        "that replaces it, and stays compressed the same way."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

@@ -19,6 +19,7 @@
 
 #include "party/BlockCodec.h"
 #include "party/StateFile.h"
+#include "party/formats/StateFormat.h"
 #include "tests/property/PartyModel.h"
 #include "tests/property/RandomText.h"
 #include "tests/support/EditorPanel.h"
@@ -82,6 +83,15 @@ Bytes randomFile(Engine& engine, std::size_t length) {
     return bytes;
 }
 
+// A random file read in place at the block's offset: its first bytes must not
+// happen to be another emulator's (gzip's 1F 8B, say, comes up once in 65536).
+Bytes randomPlainFile(Engine& engine, std::size_t length) {
+    Bytes bytes = randomFile(engine, length);
+    const std::size_t head = std::min(bytes.size(), kFormatHeadSize);
+    if (needsDecoding(std::span<const std::uint8_t>(bytes.data(), head))) bytes[0] = 0;
+    return bytes;
+}
+
 // Whether [from, to) of got equals the same span of want; names the first
 // differing byte when it doesn't. Compared in bulk: the checks cover hundreds
 // of megabytes and also run unoptimised under the sanitizers.
@@ -117,7 +127,7 @@ class RoundTripCase {
         : engine_(seed), dir_(dir), totals_(totals) {}
 
     void run() {
-        original_ = randomFile(engine_, randomLength(engine_));
+        original_ = randomPlainFile(engine_, randomLength(engine_));
         name_ = dir_.write("case.zs1", original_);
 
         // Whatever was loaded before is replaced by the file's block.

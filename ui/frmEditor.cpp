@@ -29,16 +29,30 @@
 namespace brindlemoor {
 namespace {
 
-using ChangeHandler = void (frmEditor::*)();
-
-// In field-table order.
-constexpr std::array<ChangeHandler, kBoxCount> kChangeHandlers = {
-    &frmEditor::txtLevel_Change,    &frmEditor::txtExpP_Change,    &frmEditor::txtHPR_Change,
-    &frmEditor::txtPPR_Change,      &frmEditor::txtOffense_Change, &frmEditor::txtDefense_Change,
-    &frmEditor::txtSpeed_Change,    &frmEditor::txtGuts_Change,    &frmEditor::txtLuck_Change,
-    &frmEditor::txtVitality_Change, &frmEditor::txtIQ_Change,      &frmEditor::txtsHPL_Change,
-    &frmEditor::txtHPL_Change,      &frmEditor::txtsPPL_Change,    &frmEditor::txtPPL_Change,
+struct BoxHandler {
+    Box box;
+    void (frmEditor::*handler)();
 };
+
+// In field-table order, which the compiler checks.
+constexpr std::array<BoxHandler, kBoxCount> kChangeHandlers = {{
+    {Box::txtLevel, &frmEditor::txtLevel_Change},
+    {Box::txtExpP, &frmEditor::txtExpP_Change},
+    {Box::txtHPR, &frmEditor::txtHPR_Change},
+    {Box::txtPPR, &frmEditor::txtPPR_Change},
+    {Box::txtOffense, &frmEditor::txtOffense_Change},
+    {Box::txtDefense, &frmEditor::txtDefense_Change},
+    {Box::txtSpeed, &frmEditor::txtSpeed_Change},
+    {Box::txtGuts, &frmEditor::txtGuts_Change},
+    {Box::txtLuck, &frmEditor::txtLuck_Change},
+    {Box::txtVitality, &frmEditor::txtVitality_Change},
+    {Box::txtIQ, &frmEditor::txtIQ_Change},
+    {Box::txtsHPL, &frmEditor::txtsHPL_Change},
+    {Box::txtHPL, &frmEditor::txtHPL_Change},
+    {Box::txtsPPL, &frmEditor::txtsPPL_Change},
+    {Box::txtPPL, &frmEditor::txtPPL_Change},
+}};
+static_assert(rowsInBoxOrder(kChangeHandlers), "createControls() wires box i to handler i");
 
 QString failureText(FileCommand command, const std::string& fileName, const std::exception& error) {
     return QString::fromLocal8Bit(failureMessage(command, fileName, error).c_str());
@@ -115,7 +129,7 @@ void frmEditor::createControls() {
         // Drops go on to the window, which opens a dropped file: a box never
         // takes a file's address, or any other dragged text, as its text.
         edit->setAcceptDrops(false);
-        connect(edit, &QLineEdit::textChanged, this, kChangeHandlers[i]);
+        connect(edit, &QLineEdit::textChanged, this, kChangeHandlers[i].handler);
     }
     connect(tbsOptions, &QTabWidget::currentChanged, this, &frmEditor::tbsOptions_Click);
 }

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QScreen>
 #include <QTabWidget>
 #include <array>
@@ -209,57 +208,20 @@ void frmEditor::boxChanged(Box which) {
 }
 
 void frmEditor::dragEnterEvent(QDragEnterEvent* event) {
-    draggedFile_ = droppedFileName(event->mimeData());
-    takeDrag(event, draggedFile_);
+    drop_.enter(event);
 }
 
 void frmEditor::dragMoveEvent(QDragMoveEvent* event) {
-    takeDrag(event, draggedFile_);
+    drop_.move(event);
 }
 
 void frmEditor::dragLeaveEvent(QDragLeaveEvent* event) {
-    draggedFile_.clear();
+    drop_.leave();
     QMainWindow::dragLeaveEvent(event);
 }
 
-void frmEditor::takeDrag(QDropEvent* event, const std::string& fileName) {
-    // Only the shape of the data counts here: no file is looked at while the
-    // user drags, so a slow disk can't hold up the drag.
-    if (QApplication::activeModalWidget() == nullptr && !fileName.empty() && takeAsCopy(event)) {
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-bool frmEditor::takeAsCopy(QDropEvent* event) {
-    // Never a move: a file manager would delete the file it thinks we moved.
-    for (Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction}) {
-        if (event->possibleActions().testFlag(action)) {
-            event->setDropAction(action);
-            return true;
-        }
-    }
-    return false;
-}
-
 void frmEditor::dropEvent(QDropEvent* event) {
-    std::string fileName = droppedFileName(event->mimeData());
-    // Under X11 Qt reads the data again at the drop, and that read can come
-    // back empty although the drag carried one file; the drag is the same,
-    // so the name read when it entered stands.
-    if (fileName.empty() && event->mimeData()->urls().isEmpty()) fileName = draggedFile_;
-    draggedFile_.clear();
-    takeDrag(event, fileName);
-    if (!event->isAccepted()) return;
-    // Opened once the drop has returned, so the program the file came from
-    // is not held up by the load or by a message about it.
-    QMetaObject::invokeMethod(
-        this,
-        [this, fileName] {
-            if (QApplication::activeModalWidget() == nullptr) openState(fileName);
-        },
-        Qt::QueuedConnection);
+    drop_.drop(event);
 }
 
 void frmEditor::reportFailure(const QString& text) {

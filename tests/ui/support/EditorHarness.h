@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "party/FileIo.h"
 #include "party/Party.h"
+#include "tests/support/ForwardingFileIo.h"
 #include "ui/ErrorMessages.h"
 #include "ui/StateFileDialog.h"
 #include "ui/frmEditor.h"
@@ -46,21 +46,13 @@ class RecordingMessages final : public ErrorMessages {
 
 // Passes each call on to another FileIo and notes whether the busy pointer
 // was up while the file was being accessed.
-class CursorSpyFileIo final : public FileIo {
+class CursorSpyFileIo final : public ForwardingFileIo {
   public:
-    FileIo* inner = &systemFileIo();
     int calls = 0;
     int callsWithoutBusyPointer = 0;
 
-    int open(const char* path, int flags) override;
-    int checkRegular(int fd, bool* isRegular) override;
-    ssize_t pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override;
-    ssize_t pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override;
-    int fsync(int fd) override;
-    int close(int fd) override;
-
-  private:
-    void note();
+  protected:
+    void beforeCall() override;
 };
 
 // The editor window with its collaborators, as the program wires them.

@@ -19,10 +19,10 @@
 
 #include "party/BlockCodec.h"
 #include "party/StateFile.h"
-#include "tests/property/PartyModel.h"
-#include "tests/property/RandomText.h"
+#include "tests/fields/RandomText.h"
 #include "tests/support/EditorPanel.h"
 #include "tests/support/FaultyFileIo.h"
+#include "tests/support/PartyModel.h"
 #include "tests/support/RecordingBusyPointer.h"
 #include "tests/support/StateBytes.h"
 #include "tests/support/TempFile.h"

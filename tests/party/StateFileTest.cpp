@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "tests/party/StateFileFixture.h"
 #include "tests/support/CountingFileIo.h"
+#include "tests/support/StateFileFixture.h"
 
 namespace brindlemoor::testing {
 namespace {

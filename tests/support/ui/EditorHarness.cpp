@@ -1,4 +1,4 @@
-#include "tests/ui/support/EditorHarness.h"
+#include "tests/support/ui/EditorHarness.h"
 
 #include <QAction>
 #include <QCursor>

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "tests/party/FormatFixtures.h"
-#include "tests/party/StateFileFixture.h"
 #include "tests/support/FaultyFileIo.h"
+#include "tests/support/FormatFixtures.h"
+#include "tests/support/StateFileFixture.h"
 
 namespace brindlemoor::testing {
 namespace {

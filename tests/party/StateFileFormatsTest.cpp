@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "party/formats/StateFormat.h"
-#include "tests/party/FormatFixtures.h"
-#include "tests/party/StateFileFixture.h"
+#include "tests/support/FormatFixtures.h"
+#include "tests/support/StateFileFixture.h"
 
 namespace brindlemoor::testing {
 namespace {

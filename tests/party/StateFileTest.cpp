@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "party/formats/StateFormat.h"
-#include "tests/party/StateFileFixture.h"
 #include "tests/support/CountingFileIo.h"
+#include "tests/support/StateFileFixture.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "party/formats/StateFormat.h"
-#include "tests/party/FormatFixtures.h"
+#include "tests/support/FormatFixtures.h"
 
 namespace brindlemoor {
 namespace {

@@ -3,14 +3,14 @@
 #include <cerrno>
 #include <optional>
 
-#include "party/FileIo.h"
 #include "party/StateFileError.h"
+#include "tests/support/ForwardingFileIo.h"
 
 namespace brindlemoor::testing {
 
 // The real system calls, except that one chosen step fails with a chosen
 // errno (or comes up short), so every error path can be reached on demand.
-class FaultyFileIo final : public FileIo {
+class FaultyFileIo final : public ForwardingFileIo {
   public:
     enum class Fault {
         None,

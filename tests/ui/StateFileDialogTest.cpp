@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "tests/support/TempFile.h"
-#include "tests/ui/support/ModalWatch.h"
+#include "tests/support/ui/ModalWatch.h"
 #include "ui/StateFileDialog.h"
 
 namespace brindlemoor::testing {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "party/FileIo.h"
 #include "party/Party.h"
+#include "tests/support/ForwardingFileIo.h"
 #include "ui/ErrorMessages.h"
 #include "ui/StateFileDialog.h"
 #include "ui/frmEditor.h"
@@ -46,27 +46,13 @@ class RecordingMessages final : public ErrorMessages {
 
 // Passes each call on to another FileIo and notes whether the busy pointer
 // was up while the file was being accessed.
-class CursorSpyFileIo final : public FileIo {
+class CursorSpyFileIo final : public ForwardingFileIo {
   public:
-    FileIo* inner = &systemFileIo();
     int calls = 0;
     int callsWithoutBusyPointer = 0;
 
-    int open(const char* path, int flags) override;
-    int checkRegular(int fd, bool* isRegular) override;
-    ssize_t pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override;
-    ssize_t pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override;
-    int fsync(int fd) override;
-    int close(int fd) override;
-    int realPath(const char* path, std::string* resolved) override;
-    int create(const char* path, int flags, mode_t mode) override;
-    int permissions(int fd, mode_t* mode) override;
-    int setPermissions(int fd, mode_t mode) override;
-    int rename(const char* from, const char* to) override;
-    int unlink(const char* path) override;
-
-  private:
-    void note();
+  protected:
+    void beforeCall() override;
 };
 
 // The editor window with its collaborators, as the program wires them.

@@ -1,6 +1,7 @@
 // Failures the real file system gives, not injected ones: names that can't
-// be opened, a file the user may read but not write, and a write that runs
-// into the file size limit part way through the block.
+// be opened or are not regular files, a file the user may read but not
+// write, and a write that runs into the file size limit part way through the
+// block.
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -16,7 +17,8 @@
 #include <fstream>
 #include <functional>
 
-#include "tests/party/StateFileFixture.h"
+#include "tests/support/Command.h"
+#include "tests/support/StateFileFixture.h"
 
 namespace brindlemoor::testing {
 namespace {
@@ -38,29 +40,38 @@ int exitCodeOfChild(const std::function<int()>& body) {
     return WEXITSTATUS(status);
 }
 
-struct UnopenableName {
+// A name Load and Save both refuse: one that can't be opened (the step is
+// Open, the reason the system's), or one that is not a regular file: a
+// directory, a FIFO (which could block a reader for ever) or a device,
+// refused right after the open, before anything is read or written.
+struct UnusableName {
     const char* label;
-    int error;
+    FileStep step;
+    int error;  // for the Open step
     // Makes the name in the folder; returns it.
     std::function<std::string(const TempDir&)> make;
 };
 
-class UnopenableNameTest : public StateFileTest,
-                           public ::testing::WithParamInterface<UnopenableName> {};
+class UnusableNameTest : public StateFileTest,
+                         public ::testing::WithParamInterface<UnusableName> {};
 
-TEST_P(UnopenableNameTest, IsReportedAtOpenAndNothingIsCreated) {
+TEST_P(UnusableNameTest, IsRefusedAndNothingIsCreatedOrWritten) {
     const std::string name = GetParam().make(dir);
+    const std::string reason =
+        GetParam().step == FileStep::Open ? std::strerror(GetParam().error) : "not a regular file";
     const auto entriesBefore = std::distance(std::filesystem::directory_iterator(dir.path()),
                                              std::filesystem::directory_iterator());
     party = distinctParty();
-    for (auto* command : {&LoadState, &SaveState}) {
+    for (Command command : {Command::Load, Command::Save}) {
         try {
-            (*command)(party, name, pointer, systemFileIo());
+            run(command, party, name, pointer, systemFileIo());
             ADD_FAILURE() << "no error for " << name;
         } catch (const StateFileError& e) {
-            EXPECT_EQ(e.step(), FileStep::Open);
+            EXPECT_EQ(e.step(), GetParam().step);
             EXPECT_EQ(e.fileName(), name);
-            EXPECT_EQ(e.reason(), std::strerror(GetParam().error));
+            EXPECT_EQ(e.reason(), reason);
+            EXPECT_EQ(std::string(e.what()),
+                      failureMessage(e.command(), name, GetParam().step, reason));
         }
     }
     EXPECT_EQ(party, distinctParty());
@@ -72,30 +83,40 @@ TEST_P(UnopenableNameTest, IsReportedAtOpenAndNothingIsCreated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, UnopenableNameTest,
+    Kinds, UnusableNameTest,
     ::testing::Values(
-        UnopenableName{"NameTooLong", ENAMETOOLONG,
-                       [](const TempDir& d) {
-                           return (d.path() / (std::string(300, 'x') + ".zs1")).string();
-                       }},
-        UnopenableName{"FileUsedAsAFolder", ENOTDIR,
-                       [](const TempDir& d) {
-                           return (std::filesystem::path(d.write("game.zs1", Bytes(10))) /
-                                   "inner.zs1")
-                               .string();
-                       }},
-        UnopenableName{"DanglingLink", ENOENT,
-                       [](const TempDir& d) {
-                           const auto link = d.path() / "link.zs1";
-                           std::filesystem::create_symlink(d.path() / "gone.zs1", link);
-                           return link.string();
-                       }},
-        UnopenableName{"LinkLoop", ELOOP,
-                       [](const TempDir& d) {
-                           std::filesystem::create_symlink(d.path() / "b.zs1", d.path() / "a.zs1");
-                           std::filesystem::create_symlink(d.path() / "a.zs1", d.path() / "b.zs1");
-                           return (d.path() / "a.zs1").string();
-                       }}),
+        UnusableName{"Missing", FileStep::Open, ENOENT,
+                     [](const TempDir& d) { return (d.path() / "gone.zs1").string(); }},
+        UnusableName{"NameTooLong", FileStep::Open, ENAMETOOLONG,
+                     [](const TempDir& d) {
+                         return (d.path() / (std::string(300, 'x') + ".zs1")).string();
+                     }},
+        UnusableName{"FileUsedAsAFolder", FileStep::Open, ENOTDIR,
+                     [](const TempDir& d) {
+                         return (std::filesystem::path(d.write("game.zs1", Bytes(10))) /
+                                 "inner.zs1")
+                             .string();
+                     }},
+        UnusableName{"DanglingLink", FileStep::Open, ENOENT,
+                     [](const TempDir& d) {
+                         const auto link = d.path() / "link.zs1";
+                         std::filesystem::create_symlink(d.path() / "gone.zs1", link);
+                         return link.string();
+                     }},
+        UnusableName{"LinkLoop", FileStep::Open, ELOOP,
+                     [](const TempDir& d) {
+                         std::filesystem::create_symlink(d.path() / "b.zs1", d.path() / "a.zs1");
+                         std::filesystem::create_symlink(d.path() / "a.zs1", d.path() / "b.zs1");
+                         return (d.path() / "a.zs1").string();
+                     }},
+        UnusableName{"Directory", FileStep::CheckType, 0,
+                     [](const TempDir& d) { return d.path().string(); }},
+        UnusableName{"Fifo", FileStep::CheckType, 0,
+                     [](const TempDir& d) { return makeFifo(d.path() / "pipe.zs1"); }},
+        UnusableName{"NullDevice", FileStep::CheckType, 0,
+                     [](const TempDir&) { return std::string("/dev/null"); }},
+        UnusableName{"FullDevice", FileStep::CheckType, 0,
+                     [](const TempDir&) { return std::string("/dev/full"); }}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(StateFileTest, ALinkToAStateFileEditsTheFileAndKeepsTheLink) {

@@ -1,4 +1,4 @@
-#include "tests/ui/support/QtChecks.h"
+#include "tests/support/ui/QtChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -17,9 +17,9 @@
 
 #include "party/BlockCodec.h"
 #include "tests/support/StateBytes.h"
-#include "tests/ui/support/EditorHarness.h"
-#include "tests/ui/support/ModalWatch.h"
-#include "tests/ui/support/SampleState.h"
+#include "tests/support/ui/EditorHarness.h"
+#include "tests/support/ui/ModalWatch.h"
+#include "tests/support/ui/SampleState.h"
 
 namespace brindlemoor::testing {
 namespace {

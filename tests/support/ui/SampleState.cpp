@@ -1,4 +1,4 @@
-#include "tests/ui/support/SampleState.h"
+#include "tests/support/ui/SampleState.h"
 
 #include <algorithm>
 

@@ -3,15 +3,17 @@
 // file, the step and the reason, Party keeps what the user had, the busy
 // pointer comes back, no descriptor stays open, and no byte outside the block
 // changes. The same calls interrupted once, or cut short once, succeed.
+// Names that fail without injection (missing, not a regular file) are in
+// RealFileSystemTest.
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <ostream>
 #include <vector>
 
-#include "tests/party/StateFileFixture.h"
 #include "tests/support/Command.h"
 #include "tests/support/FaultyFileIo.h"
+#include "tests/support/StateFileFixture.h"
 
 namespace brindlemoor::testing {
 namespace {
@@ -199,13 +201,9 @@ TEST_P(FaultMatrixTest, FailureIsReportedAndNothingIsLost) {
             EXPECT_EQ(e.step(), *statedStep);
         }
         EXPECT_EQ(e.reason(), std::strerror(error));
-        // The sentence leads with the command and the file, and ends with the reason.
-        const std::string text = e.what();
-        const std::string lead =
-            (command == Command::Load ? "Could not load \"" : "Could not save \"") + name + "\": ";
-        const std::string tail = std::string(" (") + std::strerror(error) + ").";
-        EXPECT_EQ(text.substr(0, lead.size()), lead) << text;
-        EXPECT_TRUE(text.size() > tail.size() && text.ends_with(tail)) << text;
+        // The sentence the user reads, worded by failureMessage.
+        EXPECT_EQ(std::string(e.what()),
+                  failureMessage(e.command(), name, outcome.step, std::strerror(error)));
     }
 
     expectPointerRestored();
@@ -237,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(EveryStepAndReason, FaultMatrixTest, ::testing::ValuesI
                          [](const auto& info) { return caseName(info.param); });
 
 // An interrupted call, or one that does only part of the transfer, is
-// retried or continued, and the command succeeds as if nothing happened.
+// retried or continued, and the command succeeds as if nothing happened: a
+// load and a save back through the same interrupted calls leave the file as
+// it was, byte for byte.
 TEST_F(StateFileTest, AnInterruptedOrPartialStepIsCarriedThrough) {
     const Bytes original = randomBytes(kFileSize, 61);
     for (Fault fault : kEveryFault) {
@@ -260,8 +260,29 @@ TEST_F(StateFileTest, AnInterruptedOrPartialStepIsCarriedThrough) {
             }
             EXPECT_EQ(io.openCount(), io.closeCount());
         }
+        SCOPED_TRACE(faultName(fault) + " on a load, then a save of what it read");
+        const std::string name = dir.write("game.zs1", original);
+        FaultyFileIo io;
+        io.fault = fault;
+        io.error = EINTR;
+        io.failTimes = 1;  // the first faulty call of either command
+        EXPECT_NO_THROW(LoadState(party, name, pointer, io));
+        EXPECT_NO_THROW(SaveState(party, name, pointer, io));
+        EXPECT_EQ(readAll(name), original);
     }
     expectPointerRestored();
+}
+
+TEST_F(StateFileTest, AFailedLoadAfterAGoodOneKeepsTheGoodParty) {
+    // Without the all-or-nothing load, a read error would leave a half
+    // zeroed party that a later save writes into the file.
+    const std::string name = dir.write("game.zs1", randomBytes(kFileSize, 52));
+    LoadState(party, name, pointer);
+    const PartyTable loaded = party;
+    FaultyFileIo io;
+    io.fault = Fault::Read;
+    EXPECT_THROW(LoadState(party, name, pointer, io), StateFileError);
+    EXPECT_EQ(party, loaded);
 }
 
 // After a failed save the edits are still there, and the next save, once the

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "party/BlockCodec.h"
-#include "tests/faults/HostileTexts.h"
-#include "tests/property/PartyModel.h"
 #include "tests/support/EditorPanel.h"
+#include "tests/support/HostileTexts.h"
+#include "tests/support/PartyModel.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "fields/NumberReading.h"
-#include "tests/faults/HostileTexts.h"
-#include "tests/property/PartyModel.h"
-#include "tests/ui/support/EditorHarness.h"
-#include "tests/ui/support/SampleState.h"
+#include "tests/support/HostileTexts.h"
+#include "tests/support/PartyModel.h"
+#include "tests/support/ui/EditorHarness.h"
+#include "tests/support/ui/SampleState.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/party/FormatFixtures.h"
+#include "tests/support/FormatFixtures.h"
 
 #include <zlib.h>
 

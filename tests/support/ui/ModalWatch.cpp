@@ -1,4 +1,4 @@
-#include "tests/ui/support/ModalWatch.h"
+#include "tests/support/ui/ModalWatch.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "tests/property/RandomText.h"
+#include "tests/fields/RandomText.h"
 
 #include <array>
 

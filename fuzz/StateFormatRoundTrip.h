@@ -53,7 +53,8 @@ inline std::vector<std::uint8_t> plainState(const std::uint8_t* data, std::size_
     std::vector<std::uint8_t> state(data + 8, data + size);
     const std::size_t at = std::min<std::size_t>(le32(4), state.size());
     state.insert(state.begin() + static_cast<std::ptrdiff_t>(at), run, 0);
-    std::memcpy(state.data(), magic.data(), std::min(magic.size(), state.size()));
+    if (!state.empty())
+        std::memcpy(state.data(), magic.data(), std::min(magic.size(), state.size()));
     return state;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,19 +19,17 @@ struct PatchedData {
 
     std::size_t size() const { return data.size(); }
 
-    // Calls run(Bytes) for each run of bytes of [begin, end), in order.
+    // Calls run(Bytes) for each non-empty run of bytes of [begin, end), in
+    // order.
     template <typename Run>
     void forEachRun(std::size_t begin, std::size_t end, Run run) const {
         const std::size_t patchEnd = at + patch.size();
-        if (begin < at) run(data.subspan(begin, std::min(end, at) - begin));
-        if (begin < patchEnd && end > at) {
-            const std::size_t from = std::max(begin, at);
-            run(patch.subspan(from - at, std::min(end, patchEnd) - from));
-        }
-        if (end > patchEnd) {
-            const std::size_t from = std::max(begin, patchEnd);
-            run(data.subspan(from, end - from));
-        }
+        const auto part = [&](Bytes from, std::size_t offset, std::size_t first, std::size_t last) {
+            if (first < last) run(from.subspan(first - offset, last - first));
+        };
+        part(data, 0, begin, std::min(end, at));
+        part(patch, at, std::max(begin, at), std::min(end, patchEnd));
+        part(data, 0, std::max(begin, patchEnd), end);
     }
 };
 

@@ -45,12 +45,12 @@ GzipMember gunzip(Bytes file) {
     // A gzip header, the shortest deflate data and the trailer.
     if (file.size() < 18 || file.size() > kMaxDecodedSize) damaged();
 
-    // The trailer's length field sizes the first buffer; a false one costs
-    // only a regrowth, never more than the bound.
-    // Deflate packs at most about 1032 to 1.
+    // The trailer's length field sizes the first buffer, one byte beyond so
+    // zlib ends the stream without a regrowth. A false length costs only a
+    // regrowth, and never more than deflate can unpack (about 1032 to 1) or
+    // the bound.
     const std::size_t hint = readLe32(file, file.size() - 4);
     const std::size_t most = std::min(file.size() * 1032, kMaxDecodedSize + 1);
-    // One byte beyond lets zlib end the stream without a regrowth.
     std::vector<std::uint8_t> out(std::clamp<std::size_t>(hint + 1, 1, most));
 
     Inflater inflater;

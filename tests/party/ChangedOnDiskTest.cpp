@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "party/ChangedOnDisk.h"
-#include "tests/party/StateFileFixture.h"
 #include "tests/support/FaultyFileIo.h"
+#include "tests/support/StateFileFixture.h"
 
 namespace brindlemoor::testing {
 namespace {

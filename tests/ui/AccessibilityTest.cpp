@@ -12,8 +12,9 @@
 #include <QTabWidget>
 #include <functional>
 
-#include "tests/ui/support/EditorHarness.h"
-#include "tests/ui/support/ModalWatch.h"
+#include "party/StateFileError.h"
+#include "tests/support/ui/EditorHarness.h"
+#include "tests/support/ui/ModalWatch.h"
 #include "ui/frmAbout.h"
 
 namespace brindlemoor::testing {
@@ -173,8 +174,8 @@ TEST(AccessibilityTest, AboutTextIsReadOnlyTextAndTheLogoIsNamed) {
 }
 
 TEST(AccessibilityTest, AMessageIsAnAlertThatCarriesTheWholeSentence) {
-    const QString text = QStringLiteral(
-        R"(Could not save "/tmp/x.zs1": it could not be opened for writing (Permission denied).)");
+    const QString text = QString::fromStdString(
+        failureMessage(FileCommand::Save, "/tmp/x.zs1", FileStep::Open, "Permission denied"));
     QWidget owner;
     owner.show();
     QAccessible::Role role = QAccessible::NoRole;

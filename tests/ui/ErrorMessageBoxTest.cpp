@@ -9,15 +9,16 @@
 #include <QTest>
 #include <functional>
 
-#include "tests/ui/support/ModalWatch.h"
+#include "party/StateFileError.h"
+#include "tests/support/ui/ModalWatch.h"
 #include "ui/ErrorMessages.h"
 
 namespace brindlemoor::testing {
 namespace {
 
 TEST(ErrorMessageBox, CtrlCCopiesTheTextAndAFileNameIsNoMarkup) {
-    const QString text =
-        QStringLiteral(R"(Could not load "/tmp/<b>x</b>.zs1": it is not a regular file.)");
+    const QString text = QString::fromStdString(failureMessage(
+        FileCommand::Load, "/tmp/<b>x</b>.zs1", FileStep::CheckType, "not a regular file"));
     QGuiApplication::clipboard()->clear();
     QWidget owner;
     owner.show();

@@ -19,9 +19,9 @@
 #include "party/StateFileError.h"
 #include "tests/support/FaultyFileIo.h"
 #include "tests/support/StateBytes.h"
-#include "tests/ui/support/EditorHarness.h"
-#include "tests/ui/support/ModalWatch.h"
-#include "tests/ui/support/SampleState.h"
+#include "tests/support/ui/EditorHarness.h"
+#include "tests/support/ui/ModalWatch.h"
+#include "tests/support/ui/SampleState.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -56,13 +56,14 @@ constexpr std::array<FieldRow, kBoxCount> kFieldTable{{
 #undef PLAIN
 #undef STAT
 
-constexpr bool rowsInBoxOrder() {
-    for (std::size_t i = 0; i < kFieldTable.size(); ++i) {
-        if (kFieldTable[i].box != static_cast<Box>(i)) return false;
+constexpr bool rowsNamedAfterTheirBox() {
+    for (const FieldRow& row : kFieldTable) {
+        if (row.boxName != boxObjectName(row.box)) return false;
     }
     return true;
 }
-static_assert(rowsInBoxOrder(), "fieldRow() indexes the table by Box");
+static_assert(rowsInBoxOrder(kFieldTable), "fieldRow() indexes the table by Box");
+static_assert(rowsNamedAfterTheirBox(), "each row names its own box");
 
 }  // namespace
 

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+
 namespace brindlemoor {
 namespace {
 
@@ -28,6 +31,28 @@ class SystemFileIo final : public FileIo {
 
     int fsync(int fd) override { return ::fsync(fd); }
     int close(int fd) override { return ::close(fd); }
+
+    int realPath(const char* path, std::string* resolved) override {
+        char buffer[PATH_MAX];
+        if (::realpath(path, buffer) == nullptr) return -1;
+        *resolved = buffer;
+        return 0;
+    }
+
+    int create(const char* path, int flags, mode_t mode) override {
+        return ::open(path, flags | O_CREAT | O_EXCL, mode);
+    }
+
+    int permissions(int fd, mode_t* mode) override {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) return -1;
+        *mode = info.st_mode & 07777;
+        return 0;
+    }
+
+    int setPermissions(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
+    int rename(const char* from, const char* to) override { return ::rename(from, to); }
+    int unlink(const char* path) override { return ::unlink(path); }
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace brindlemoor {
 
@@ -20,6 +21,19 @@ class FileIo {
     virtual ssize_t pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) = 0;
     virtual int fsync(int fd) = 0;
     virtual int close(int fd) = 0;
+
+    // What replacing a whole file takes: the path a link leads to, a new file
+    // that must not exist yet, the old file's permission bits, the rename
+    // over the old one, and the removal of a new file that failed.
+    // Fills *resolved with the absolute path, links followed; returns 0 or -1.
+    virtual int realPath(const char* path, std::string* resolved) = 0;
+    // open(path, flags | O_CREAT | O_EXCL, mode)
+    virtual int create(const char* path, int flags, mode_t mode) = 0;
+    // Fills *mode with the file's permission bits (07777); returns 0 or -1.
+    virtual int permissions(int fd, mode_t* mode) = 0;
+    virtual int setPermissions(int fd, mode_t mode) = 0;
+    virtual int rename(const char* from, const char* to) = 0;
+    virtual int unlink(const char* path) = 0;
 };
 
 // The real system calls.

@@ -10,17 +10,23 @@
 namespace brindlemoor::Process {
 
 // Reads the party block of fileName into Party. All or nothing: Party is
-// replaced only when the read succeeded. A file that ends inside or before
-// the block reads as zero where it doesn't reach. The empty name does nothing.
+// replaced only when the read succeeded. A ZSNES state, and any file whose
+// first bytes the format layer doesn't claim, is read at the block's offset:
+// a file that ends inside or before the block reads as zero where it doesn't
+// reach. Another emulator's state is decoded whole (party/formats), and one
+// the format layer refuses is not read at all. The empty name does nothing.
 // Throws StateFileError; the busy pointer is restored on every path.
 void LoadState(PartyTable& Party, const std::string& fileName, BusyPointer& pointer,
                FileIo& io = systemFileIo());
 
-// Writes Party at the block's offset (384 bytes, nothing else), flushes it to
-// the disk and reads it back into Party. A file shorter than the block's
-// offset gains a zero-filled gap. The file must already exist and be a
-// regular file. The empty name does nothing. Throws StateFileError; on a
-// failure before the read-back Party keeps every edit.
+// Writes Party as the file's party block, flushes it to the disk and reads it
+// back into Party. A ZSNES state, an unknown file and an uncompressed state
+// of another emulator get the 384 bytes in place and nothing else; a ZSNES or
+// unknown file shorter than the block's offset gains a zero-filled gap. A
+// compressed state is written whole to a new file that replaces it
+// (ReplaceStateFile). The file must already exist and be a regular file. The
+// empty name does nothing. Throws StateFileError; on any failure Party keeps
+// every edit.
 void SaveState(PartyTable& Party, const std::string& fileName, BusyPointer& pointer,
                FileIo& io = systemFileIo());
 

@@ -22,6 +22,25 @@ std::string whatHappened(FileCommand command, FileStep step) {
             return "it could not be closed after writing";
         case FileStep::ReadBack:
             return "the block was written but could not be read back";
+        case FileStep::ReadBackDiffers:
+            return "the block was written, but the file reads back differently";
+        case FileStep::Format:
+            return "";  // the reason is the whole clause
+        case FileStep::CreateCopy:
+            return "a new copy could not be created in its folder";
+        case FileStep::WriteCopy:
+            return "the new copy could not be written";
+        case FileStep::FlushCopy:
+            return "the new copy could not be flushed to the disk";
+        case FileStep::KeepPermissions:
+            return "the new copy could not be given the state's permissions";
+        case FileStep::CloseCopy:
+            return "the new copy could not be closed after writing";
+        case FileStep::Replace:
+            return "the new copy could not take the state's place";
+        case FileStep::FlushFolder:
+            return "the new copy took the state's place, but its folder could not be flushed to "
+                   "the disk";
     }
     return "it could not be accessed";
 }
@@ -34,11 +53,29 @@ std::string opening(FileCommand command, const std::string& fileName) {
 
 }  // namespace
 
+bool leavesStateUntouched(FileStep step) {
+    switch (step) {
+        case FileStep::CreateCopy:
+        case FileStep::WriteCopy:
+        case FileStep::FlushCopy:
+        case FileStep::KeepPermissions:
+        case FileStep::CloseCopy:
+        case FileStep::Replace:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string failureMessage(FileCommand command, const std::string& fileName, FileStep step,
                            const std::string& reason) {
+    // A refused format says what the file is in its own words.
+    if (step == FileStep::Format) return opening(command, fileName) + reason + ".";
     std::string text = opening(command, fileName) + whatHappened(command, step);
     // The type check has no system reason: its sentence says it all.
-    if (step != FileStep::CheckType && !reason.empty()) text += " (" + reason + ")";
+    const bool hasReason = step != FileStep::CheckType && step != FileStep::ReadBackDiffers;
+    if (hasReason && !reason.empty()) text += " (" + reason + ")";
+    if (leavesStateUntouched(step)) text += "; the state was left as it was";
     return text + ".";
 }
 

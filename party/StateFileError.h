@@ -17,8 +17,23 @@ enum class FileStep {
     Write,
     Flush,
     Close,
-    ReadBack,  // a save wrote the block, then could not read it back
+    ReadBack,         // a save wrote the block, then could not read it back
+    ReadBackDiffers,  // ... and what it read back is not what it wrote
+    Format,           // the format layer refused the file; the reason says what it is
+    // A state that is rewritten whole goes to a new copy beside it first; a
+    // failure at any of these steps leaves the state as it was.
+    CreateCopy,
+    WriteCopy,
+    FlushCopy,
+    KeepPermissions,
+    CloseCopy,
+    Replace,
+    FlushFolder,  // the copy has replaced the state; only the folder's entry may be lost
 };
+
+// Whether a failure at this step left the state file exactly as it was
+// before the save began.
+bool leavesStateUntouched(FileStep step);
 
 // A failed load or save: which command, which file, which step, and the
 // system's reason in words. what() is the sentence the user reads.

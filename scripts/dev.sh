@@ -59,6 +59,8 @@ case "${1:-}" in
         install_packages build test package
         "$here/scripts/check-format.sh"
         build default
+        # Every test has its own timeout (layers.timeouts checks it), and the
+        # test presets add a default of 300 s: a hung test ends, not the run.
         ctest --preset default -j "$jobs"
         # The same tests once more under AddressSanitizer and UBSan. The
         # system install test stays with the plain build: its package must

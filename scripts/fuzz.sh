@@ -34,5 +34,12 @@ done <<'TARGETS'
 fuzz_number_reading 8192 number.dict
 fuzz_block_codec 1024 none
 fuzz_value_rule 8192 number.dict
+fuzz_gzip 16384 none
+fuzz_rzip 16384 none
+fuzz_rastate 8192 none
+fuzz_snes9x_snapshot 8192 none
+fuzz_mednafen 8192 none
+fuzz_bsnes_mercury 4096 none
+fuzz_bsnes_v115 4096 none
 TARGETS
 echo "Fuzzing found no crash."

@@ -5,25 +5,31 @@
 namespace brindlemoor {
 namespace {
 
-// In field-table order, like the Box enumeration. The HP and PP rows show
-// three boxes after one caption; left to right they are 1, 2 and 3 of 3.
-constexpr std::array<const char*, kBoxCount> kBoxNames = {
-    "Level",              // txtLevel
-    "Experience points",  // txtExpP
-    "HP, 2 of 3",         // txtHPR
-    "PP, 2 of 3",         // txtPPR
-    "Offense",            // txtOffense
-    "Defense",            // txtDefense
-    "Speed",              // txtSpeed
-    "Guts",               // txtGuts
-    "Luck",               // txtLuck
-    "Vitality",           // txtVitality
-    "IQ",                 // txtIQ
-    "HP, 3 of 3",         // txtsHPL
-    "HP, 1 of 3",         // txtHPL
-    "PP, 3 of 3",         // txtsPPL
-    "PP, 1 of 3",         // txtPPL
+struct SpokenBox {
+    Box box;
+    const char* name;
 };
+
+// In field-table order, which the compiler checks. The HP and PP rows show
+// three boxes after one caption; left to right they are 1, 2 and 3 of 3.
+constexpr std::array<SpokenBox, kBoxCount> kBoxNames = {{
+    {Box::txtLevel, "Level"},
+    {Box::txtExpP, "Experience points"},
+    {Box::txtHPR, "HP, 2 of 3"},
+    {Box::txtPPR, "PP, 2 of 3"},
+    {Box::txtOffense, "Offense"},
+    {Box::txtDefense, "Defense"},
+    {Box::txtSpeed, "Speed"},
+    {Box::txtGuts, "Guts"},
+    {Box::txtLuck, "Luck"},
+    {Box::txtVitality, "Vitality"},
+    {Box::txtIQ, "IQ"},
+    {Box::txtsHPL, "HP, 3 of 3"},
+    {Box::txtHPL, "HP, 1 of 3"},
+    {Box::txtsPPL, "PP, 3 of 3"},
+    {Box::txtPPL, "PP, 1 of 3"},
+}};
+static_assert(rowsInBoxOrder(kBoxNames), "boxAccessibleName() indexes the table by Box");
 
 constexpr const char* kRange = "A whole number from 0 to %1";
 constexpr const char* kMemberStrip = "Party member";
@@ -35,7 +41,7 @@ constexpr const char* kAboutLogo = "Brindlemoor Editor logo";
 }  // namespace
 
 QString boxAccessibleName(Box box) {
-    return QString::fromLatin1(kBoxNames.at(static_cast<std::size_t>(box)));
+    return QString::fromLatin1(kBoxNames.at(static_cast<std::size_t>(box)).name);
 }
 
 QString boxAccessibleDescription(Box box) {

@@ -42,9 +42,17 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::string& wo
     QCommandLineParser parser;
     // -platform and the other Qt options come with one dash.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        QStringLiteral("Edits the party members' numbers in an emulator save state (*.zs*).\n"
-                       "Only the party block is written back; no other byte of the file changes."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Edits the party members' numbers in an emulator save state: ZSNES, Snes9x,\n"
+        "RetroArch (Snes9x, bsnes-mercury and bsnes cores) or Mednafen.\n"
+        "Only the party block is written back. A ZSNES or uncompressed state is\n"
+        "patched in place; a compressed one is rewritten whole, as a new file\n"
+        "that replaces it, and stays compressed the same way.\n"
+        "\n"
+        "Save writes all four members back. A member shown in the window is\n"
+        "written normalised: a value outside its field's range becomes the nearest\n"
+        "limit, and each stat's second copy is set to the first. A member never\n"
+        "shown is written back exactly as it was read."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

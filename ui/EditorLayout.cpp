@@ -5,7 +5,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <string_view>
 
 #include "party/Party.h"
 #include "ui/AccessibleText.h"
@@ -58,6 +60,21 @@ constexpr PanelItem kPanel[] = {
     // Sized to its text below.
     {PanelItem::Label, "Label2", 2520, 2160, 0, 210, "www.example.org", {}},
 };
+
+// Each box is in the panel once, under its own object name.
+constexpr bool everyBoxOnceByItsName() {
+    std::array<int, kBoxCount> seen{};
+    for (const PanelItem& item : kPanel) {
+        if (item.kind != PanelItem::TextBox) continue;
+        if (std::string_view(item.name) != boxObjectName(item.box)) return false;
+        ++seen[static_cast<std::size_t>(item.box)];
+    }
+    for (int count : seen) {
+        if (count != 1) return false;
+    }
+    return true;
+}
+static_assert(everyBoxOnceByItsName(), "kPanel must place each box of the field table once");
 
 QLabel* makeLabel(const PanelItem& item, QWidget* panel) {
     auto* label = new QLabel(QString::fromLatin1(item.text), panel);

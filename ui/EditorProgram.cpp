@@ -1,12 +1,15 @@
 #include "ui/EditorProgram.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "ui/AccessibleInterfaces.h"
 #include "ui/CommandLine.h"
 #include "ui/FontConfigWarmUp.h"
+#include "ui/GraphicalSession.h"
 
 namespace brindlemoor {
 
@@ -24,8 +27,14 @@ void EditorProgram::show(const std::string& fileName) {
 int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
     std::error_code noFolder;
     const std::filesystem::path here = std::filesystem::current_path(noFolder);
-    const CommandLine line = parseCommandLine(argumentList(argc, argv), here.string());
+    const QStringList arguments = argumentList(argc, argv);
+    const CommandLine line = parseCommandLine(arguments, here.string());
     if (line.action != CommandLine::Action::Run) return printCommandLineText(line);
+    // Before QApplication, which would abort without a window system.
+    if (!hasGraphicalSession(arguments, [](const char* name) { return std::getenv(name); })) {
+        std::fputs(noGraphicalSessionText(arguments).toLocal8Bit().constData(), stderr);
+        return 1;
+    }
 
     FontConfigWarmUp fonts;
     // The menu bar stays inside the window (frmEditor), and the desktop is

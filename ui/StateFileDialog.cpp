@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QStringList>
 
 namespace brindlemoor {
 
@@ -9,7 +10,9 @@ StateFileDialog::Result QtStateFileDialog::show(QWidget* owner, std::string& cho
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QString::fromLatin1(kStateFileFilter));
+    QStringList filters;
+    for (const char* filter : kStateFileFilters) filters << QString::fromLatin1(filter);
+    dialog.setNameFilters(filters);
     if (!FileName.empty()) dialog.selectFile(QFile::decodeName(FileName.c_str()));
     if (dialog.exec() != QDialog::Accepted) return Result::Cancelled;
 

@@ -22,12 +22,20 @@ class StateFileDialog {
     std::string FileName;
 };
 
-// Qt's file dialog with the single filter "Zsnes States (*.zs*)".
+// Qt's file dialog, with the filters below; the first is the one selected.
 class QtStateFileDialog final : public StateFileDialog {
   public:
     Result show(QWidget* owner, std::string& chosen) override;
 };
 
-inline constexpr const char* kStateFileFilter = "Zsnes States (*.zs*)";
+// A filter for each emulator whose states are read (by their bytes: the name
+// only narrows what the dialog lists), then every file.
+inline constexpr const char* kStateFileFilters[] = {
+    "Zsnes States (*.zs*)",
+    "Snes9x Snapshots (*.00[0-9] *.oops *.frz)",
+    "RetroArch States (*.state *.state[0-9]* *.state.auto)",
+    "Mednafen States (*.mc[0-9] *.mca)",
+    "All files (*)",
+};
 
 }  // namespace brindlemoor

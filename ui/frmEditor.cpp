@@ -7,13 +7,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QScreen>
 #include <QTabWidget>
 #include <array>
 
 #include "fields/ShowMember.h"
 #include "fields/ValueRule.h"
+#include "party/ChangedOnDisk.h"
 #include "party/StateFile.h"
 #include "ui/EditorLayout.h"
 #include "ui/ErrorMessages.h"
@@ -30,19 +30,50 @@
 namespace brindlemoor {
 namespace {
 
-using ChangeHandler = void (frmEditor::*)();
-
-// In field-table order.
-constexpr std::array<ChangeHandler, kBoxCount> kChangeHandlers = {
-    &frmEditor::txtLevel_Change,    &frmEditor::txtExpP_Change,    &frmEditor::txtHPR_Change,
-    &frmEditor::txtPPR_Change,      &frmEditor::txtOffense_Change, &frmEditor::txtDefense_Change,
-    &frmEditor::txtSpeed_Change,    &frmEditor::txtGuts_Change,    &frmEditor::txtLuck_Change,
-    &frmEditor::txtVitality_Change, &frmEditor::txtIQ_Change,      &frmEditor::txtsHPL_Change,
-    &frmEditor::txtHPL_Change,      &frmEditor::txtsPPL_Change,    &frmEditor::txtPPL_Change,
+struct BoxHandler {
+    Box box;
+    void (frmEditor::*handler)();
 };
+
+// In field-table order, which the compiler checks.
+constexpr std::array<BoxHandler, kBoxCount> kChangeHandlers = {{
+    {Box::txtLevel, &frmEditor::txtLevel_Change},
+    {Box::txtExpP, &frmEditor::txtExpP_Change},
+    {Box::txtHPR, &frmEditor::txtHPR_Change},
+    {Box::txtPPR, &frmEditor::txtPPR_Change},
+    {Box::txtOffense, &frmEditor::txtOffense_Change},
+    {Box::txtDefense, &frmEditor::txtDefense_Change},
+    {Box::txtSpeed, &frmEditor::txtSpeed_Change},
+    {Box::txtGuts, &frmEditor::txtGuts_Change},
+    {Box::txtLuck, &frmEditor::txtLuck_Change},
+    {Box::txtVitality, &frmEditor::txtVitality_Change},
+    {Box::txtIQ, &frmEditor::txtIQ_Change},
+    {Box::txtsHPL, &frmEditor::txtsHPL_Change},
+    {Box::txtHPL, &frmEditor::txtHPL_Change},
+    {Box::txtsPPL, &frmEditor::txtsPPL_Change},
+    {Box::txtPPL, &frmEditor::txtPPL_Change},
+}};
+static_assert(rowsInBoxOrder(kChangeHandlers), "createControls() wires box i to handler i");
 
 QString failureText(FileCommand command, const std::string& fileName, const std::exception& error) {
     return QString::fromLocal8Bit(failureMessage(command, fileName, error).c_str());
+}
+
+// Whether a failed save may have left some of its bytes in the file.
+bool mayHaveWritten(const std::exception& error) {
+    const auto* failure = dynamic_cast<const StateFileError*>(&error);
+    if (failure == nullptr) return false;
+    switch (failure->step()) {
+        case FileStep::Write:
+        case FileStep::Flush:
+        case FileStep::Close:
+        case FileStep::ReadBack:
+        case FileStep::ReadBackDiffers:
+        case FileStep::FlushFolder:  // the new copy is the state by then
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -118,7 +149,7 @@ void frmEditor::createControls() {
         // Drops go on to the window, which opens a dropped file: a box never
         // takes a file's address, or any other dragged text, as its text.
         edit->setAcceptDrops(false);
-        connect(edit, &QLineEdit::textChanged, this, kChangeHandlers[i]);
+        connect(edit, &QLineEdit::textChanged, this, kChangeHandlers[i].handler);
     }
     connect(tbsOptions, &QTabWidget::currentChanged, this, &frmEditor::tbsOptions_Click);
 }
@@ -155,6 +186,8 @@ bool frmEditor::openState(const std::string& fileName) {
         reportFailure(failureText(FileCommand::Load, fileName, error));
         return false;
     }
+    // Taken before the display step normalises the shown member.
+    diskBlock_ = encodeBlock(state_.Party);
     OSdlg_.FileName = fileName;
     picOptions->setEnabled(true);
     mnuFileSave->setEnabled(true);
@@ -165,11 +198,25 @@ bool frmEditor::openState(const std::string& fileName) {
 void frmEditor::mnuFileSave_Click() {
     if (!mnuFileSave->isEnabled()) return;
     FocusKeeper keepFocus(this);
+    const std::string fileName = OSdlg_.FileName;
+    // Another program (the emulator saving into the same slot) may have
+    // written a newer party since; it is replaced only when the user says so.
+    if (PartyChangedOnDisk(diskBlock_, state_.Party, fileName, busyPointer_, io_) &&
+        !messages_.askOverwrite(this, overwriteQuestion(fileName))) {
+        return;  // nothing written; the edits stay
+    }
     try {
-        Process::SaveState(state_.Party, OSdlg_.FileName, busyPointer_, io_);
+        Process::SaveState(state_.Party, fileName, busyPointer_, io_);
+        diskBlock_ = encodeBlock(state_.Party);  // as read back
     } catch (const std::exception& error) {
+        // The block may now hold part of what was written: take what the
+        // disk holds, so the next Save does not mistake it for another
+        // program's. Unreadable, the last one stands.
+        if (mayHaveWritten(error)) {
+            if (const auto onDisk = BlockOnDisk(fileName, busyPointer_, io_)) diskBlock_ = *onDisk;
+        }
         // Party keeps every edit, so the user can try again.
-        reportFailure(failureText(FileCommand::Save, OSdlg_.FileName, error));
+        reportFailure(failureText(FileCommand::Save, fileName, error));
     }
 }
 
@@ -198,57 +245,20 @@ void frmEditor::boxChanged(Box which) {
 }
 
 void frmEditor::dragEnterEvent(QDragEnterEvent* event) {
-    draggedFile_ = droppedFileName(event->mimeData());
-    takeDrag(event, draggedFile_);
+    drop_.enter(event);
 }
 
 void frmEditor::dragMoveEvent(QDragMoveEvent* event) {
-    takeDrag(event, draggedFile_);
+    drop_.move(event);
 }
 
 void frmEditor::dragLeaveEvent(QDragLeaveEvent* event) {
-    draggedFile_.clear();
+    drop_.leave();
     QMainWindow::dragLeaveEvent(event);
 }
 
-void frmEditor::takeDrag(QDropEvent* event, const std::string& fileName) {
-    // Only the shape of the data counts here: no file is looked at while the
-    // user drags, so a slow disk can't hold up the drag.
-    if (QApplication::activeModalWidget() == nullptr && !fileName.empty() && takeAsCopy(event)) {
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-bool frmEditor::takeAsCopy(QDropEvent* event) {
-    // Never a move: a file manager would delete the file it thinks we moved.
-    for (Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction}) {
-        if (event->possibleActions().testFlag(action)) {
-            event->setDropAction(action);
-            return true;
-        }
-    }
-    return false;
-}
-
 void frmEditor::dropEvent(QDropEvent* event) {
-    std::string fileName = droppedFileName(event->mimeData());
-    // Under X11 Qt reads the data again at the drop, and that read can come
-    // back empty although the drag carried one file; the drag is the same,
-    // so the name read when it entered stands.
-    if (fileName.empty() && event->mimeData()->urls().isEmpty()) fileName = draggedFile_;
-    draggedFile_.clear();
-    takeDrag(event, fileName);
-    if (!event->isAccepted()) return;
-    // Opened once the drop has returned, so the program the file came from
-    // is not held up by the load or by a message about it.
-    QMetaObject::invokeMethod(
-        this,
-        [this, fileName] {
-            if (QApplication::activeModalWidget() == nullptr) openState(fileName);
-        },
-        Qt::QueuedConnection);
+    drop_.drop(event);
 }
 
 void frmEditor::reportFailure(const QString& text) {

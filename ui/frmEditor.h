@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "fields/FieldTable.h"
+#include "party/BlockCodec.h"
 #include "party/FileIo.h"
 #include "party/Party.h"
 #include "ui/LineEditTextBox.h"
 #include "ui/QtBusyPointer.h"
+#include "ui/StateFileDrop.h"
 
 class QAction;
 class QDragEnterEvent;
@@ -72,8 +74,6 @@ class frmEditor : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    void takeDrag(QDropEvent* event, const std::string& fileName);
-    static bool takeAsCopy(QDropEvent* event);
     void createMenus();
     void createControls();
     void boxChanged(Box which);
@@ -84,6 +84,9 @@ class frmEditor : public QMainWindow {
     ErrorMessages& messages_;
     FileIo& io_;
     QtBusyPointer busyPointer_;
+    // The block of the file Save writes to, as the last Load read it or the
+    // last Save wrote it: Save asks before it replaces anything else.
+    BlockBytes diskBlock_{};
 
     QAction* mnuFileLoad = nullptr;
     QAction* mnuFileSave = nullptr;
@@ -92,8 +95,8 @@ class frmEditor : public QMainWindow {
 
     QTabWidget* tbsOptions = nullptr;
     QWidget* picOptions = nullptr;
-    // The one file of the drag in progress, read when it entered the window.
-    std::string draggedFile_;
+    // A state file dropped anywhere on the window, the boxes included, opens.
+    StateFileDrop drop_{this, [this](const std::string& fileName) { openState(fileName); }};
     // In field-table order (Box), the order the display step fills them.
     std::vector<LineEditTextBox> boxes_;
 };

@@ -60,11 +60,15 @@ make_file() {  # make_file KIND PATH
         zstd) printf '\x28\xb5\x2f\xfd\x24\x06\x31\x00\x00hello\n' >"$2" ;;
         zeros) : >"$2" ;;
         text) printf 'not a state, not an archive\n%.0s' {1..2000} >"$2" ;;
+        rastate) printf 'RASTATE\x01MEM \x10\x00\x00\x00' >"$2" ;;
+        rzip) printf '#RZIPv\x01#\x00\x00\x02\x00' >"$2" ;;
+        gzip) printf 'a Snes9x snapshot, say' | gzip -c >"$2" ;;
     esac
     truncate -s 42854 "$2"
 }
 
 state=application/x-zsnes-state
+retroarch=application/x-retroarch-state
 # name           contents  expected type
 cases="
 state.zst        state     $state
@@ -77,6 +81,11 @@ archive.zst      zstd      application/zstd
 archive.tar.zst  zstd      application/x-zstd-compressed-tar
 damaged.zst      zeros     application/zstd
 notes.zst        text      application/zstd
+game.state       rastate   $retroarch
+game.state1      rzip      $retroarch
+game.state.auto  rzip      $retroarch
+game.000         gzip      application/gzip
+game.mc0         gzip      application/gzip
 "
 names=()
 expected=()
@@ -98,13 +107,17 @@ for i in "${!names[@]}"; do
         fail "$name: Qt says '${by_qt[$i]:-}', expected ${expected[$i]}"
 done
 
-# The editor is the default and a registered application for states.
-apps="$(gio mime "$state")"
-echo "$apps"
-grep -qx "Default application for .$state.: $id.desktop" <<<"$apps" ||
-    fail "$id.desktop is not the default application for $state"
-sed -n '/^Registered applications:/,/^[^[:space:]]/p' <<<"$apps" | grep -qx "[[:space:]]*$id.desktop" ||
-    fail "$id.desktop is not registered for $state"
+# The editor is the default and a registered application for states, and
+# not for gzip.
+for type in "$state" "$retroarch"; do
+    apps="$(gio mime "$type")"
+    echo "$apps"
+    grep -qx "Default application for .$type.: $id.desktop" <<<"$apps" ||
+        fail "$id.desktop is not the default application for $type"
+    sed -n '/^Registered applications:/,/^[^[:space:]]/p' <<<"$apps" |
+        grep -qx "[[:space:]]*$id.desktop" || fail "$id.desktop is not registered for $type"
+done
+gio mime application/gzip | grep -q "$id.desktop" && fail "$id.desktop claims application/gzip"
 
 [ "$failed" -eq 0 ] || exit 1
 echo "mime types ok: ${#names[@]} files"

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "fields/NumberReading.h"
+#include "fields/ValueRule.h"
 
 namespace brindlemoor {
 namespace {
@@ -90,6 +94,69 @@ TEST(ReadNumber, KeepsTheDigitsThatMatterInLongNumbers) {
     EXPECT_EQ(ReadNumber(repeated("9999.", 2000, '0')), 9999);
     EXPECT_DOUBLE_EQ(ReadNumber(repeated("0.", 900, '0', "5E905")), 5e4);
 }
+
+// Long numbers whose value depends on digits far down the text, built in
+// the test: far too long to write out.
+struct LongReading {
+    const char* label;
+    std::string text;
+    double value;
+    bool exact = true;  // or within four ulps
+    // What a field with maximum 9999 gets, where the row says.
+    std::optional<std::int32_t> roundedAt9999 = std::nullopt;
+};
+
+void PrintTo(const LongReading& r, std::ostream* out) {
+    *out << r.label << " (" << r.text.size() << " characters)";
+}
+
+double strtodOf(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
+
+std::vector<LongReading> longReadings() {
+    // The value exactly halfway between 12.5 and the next double up: a
+    // correctly rounded reading takes it down to 12.5 (the even one), and
+    // anything the least bit above it up to the next double.
+    const std::string exactlyHalfway =
+        "12.50000000000000088817841970012523233890533447265625" + std::string(900, '0');
+    const std::string justAbove = exactlyHalfway + "1";
+    // The same with the tail among the integer digits.
+    const std::string bigJustAbove = "9007199254740993" + std::string(900, '0') + "1";
+    // 0.(ten million zeros)1 times 10 to the 10000100th is 1E99.
+    std::string tinyTimesHuge = "0.";
+    tinyTimesHuge.append(10'000'000, '0');
+    tinyTimesHuge += "1E10000100";
+    return {
+        {"HalfwayFarDownRoundsToEven", exactlyHalfway, 12.5, true, 12},
+        // The difference reaches the field: the text is above twelve and a half.
+        {"ADigitFarBeyondThePrecisionDecides", justAbove, strtodOf(justAbove), true, 13},
+        {"ADigitFarDownAmongIntegerDigitsDecides", bigJustAbove, strtodOf(bigJustAbove)},
+        {"AnExponentMakesUpForLeadingZeros", tinyTimesHuge, 1e99, false},
+        {"OneExponentDigitMoreIsInfinite", tinyTimesHuge + "0",
+         std::numeric_limits<double>::infinity()},
+    };
+}
+
+class ReadNumberLongTextTest : public ::testing::TestWithParam<LongReading> {};
+
+TEST_P(ReadNumberLongTextTest, EveryDigitCounts) {
+    const LongReading& r = GetParam();
+    const double value = ReadNumber(r.text);
+    if (r.exact) {
+        EXPECT_EQ(value, r.value);
+    } else {
+        EXPECT_DOUBLE_EQ(value, r.value);
+    }
+    if (r.roundedAt9999) {
+        EXPECT_EQ(RoundToField(value, 9999), *r.roundedAt9999);
+        // Above twelve and a half exactly when it rounds up.
+        EXPECT_EQ(value > 12.5, *r.roundedAt9999 == 13);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadNumberLongTextTest, ::testing::ValuesIn(longReadings()),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace brindlemoor

@@ -1,9 +1,11 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
-#include "tests/party/StateFileFixture.h"
+#include "party/formats/StateFormat.h"
 #include "tests/support/CountingFileIo.h"
+#include "tests/support/StateFileFixture.h"
 
 namespace brindlemoor::testing {
 namespace {
@@ -127,23 +129,33 @@ TEST_F(StateFileTest, BusyPointerIsShownOnlyDuringFileAccess) {
     return ::testing::AssertionSuccess();
 }
 
-TEST_F(StateFileTest, LoadOfALargeSparseFileReadsOnlyTheBlock) {
+// A ZSNES state is read at two places only: its first bytes, which tell the
+// format, and the block; whatever the file's size.
+TEST_F(StateFileTest, LoadOfALargeSparseFileReadsOnlyItsHeadAndTheBlock) {
     const std::string name = (dir.path() / "sparse.zs1").string();
     dir.write("sparse.zs1", randomBytes(kBlockEnd, 47));
     std::filesystem::resize_file(name, std::uintmax_t{1} << 32);  // 4 GiB, all holes past the block
+    constexpr auto kHead = static_cast<std::int64_t>(kFormatHeadSize);
+    // The reads of the first bytes, taken out of the list.
+    const auto headReads = [](std::vector<CountingFileIo::Transfer>& reads) {
+        return std::erase_if(reads,
+                             [](const auto& r) { return r.offset == 0 && r.bytes == kHead; });
+    };
 
     CountingFileIo load;
     LoadState(party, name, pointer, load);
-    EXPECT_EQ(load.bytesRead(), static_cast<std::int64_t>(kBlockSize));
+    EXPECT_EQ(load.bytesRead(), kHead + static_cast<std::int64_t>(kBlockSize));
+    EXPECT_EQ(headReads(load.reads), 1u);
     EXPECT_TRUE(coverTheBlock(load.reads));
     EXPECT_EQ(load.bytesWritten(), 0);
 
-    // The save writes the block and reads back the same 384 bytes.
+    // The save reads the head, writes the block, and reads back head and block.
     CountingFileIo save;
     SaveState(party, name, pointer, save);
     EXPECT_EQ(save.bytesWritten(), static_cast<std::int64_t>(kBlockSize));
     EXPECT_TRUE(coverTheBlock(save.writes));
-    EXPECT_EQ(save.bytesRead(), static_cast<std::int64_t>(kBlockSize));
+    EXPECT_EQ(save.bytesRead(), 2 * kHead + static_cast<std::int64_t>(kBlockSize));
+    EXPECT_EQ(headReads(save.reads), 2u);
     EXPECT_TRUE(coverTheBlock(save.reads));
 
     EXPECT_EQ(std::filesystem::file_size(name), std::uintmax_t{1} << 32);

@@ -3,13 +3,13 @@
 namespace brindlemoor::testing {
 
 ssize_t CountingFileIo::pread(int fd, void* buffer, std::size_t count, std::int64_t offset) {
-    const ssize_t done = inner->pread(fd, buffer, count, offset);
+    const ssize_t done = ForwardingFileIo::pread(fd, buffer, count, offset);
     if (done > 0) reads.push_back({offset, done});
     return done;
 }
 
 ssize_t CountingFileIo::pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) {
-    const ssize_t done = inner->pwrite(fd, buffer, count, offset);
+    const ssize_t done = ForwardingFileIo::pwrite(fd, buffer, count, offset);
     if (done > 0) writes.push_back({offset, done});
     return done;
 }

@@ -18,7 +18,7 @@ int FaultyFileIo::open(const char* path, int flags) {
         errno = error;
         return -1;
     }
-    const int fd = systemFileIo().open(path, flags);
+    const int fd = ForwardingFileIo::open(path, flags);
     if (fd >= 0) ++opens_;
     return fd;
 }
@@ -28,7 +28,7 @@ int FaultyFileIo::checkRegular(int fd, bool* isRegular) {
         errno = error;
         return -1;
     }
-    return systemFileIo().checkRegular(fd, isRegular);
+    return ForwardingFileIo::checkRegular(fd, isRegular);
 }
 
 // A short piece of the request, then the error on the next call: the
@@ -42,7 +42,7 @@ ssize_t FaultyFileIo::pread(int fd, void* buffer, std::size_t count, std::int64_
         }
         if (fault == Fault::ShortRead) count = count < 10 ? count : 10;
     }
-    return systemFileIo().pread(fd, buffer, count, offset);
+    return ForwardingFileIo::pread(fd, buffer, count, offset);
 }
 
 ssize_t FaultyFileIo::pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) {
@@ -54,7 +54,7 @@ ssize_t FaultyFileIo::pwrite(int fd, const void* buffer, std::size_t count, std:
         }
         if (fault == Fault::ShortWrite) count = count < 10 ? count : 10;
     }
-    return systemFileIo().pwrite(fd, buffer, count, offset);
+    return ForwardingFileIo::pwrite(fd, buffer, count, offset);
 }
 
 int FaultyFileIo::fsync(int fd) {
@@ -62,17 +62,67 @@ int FaultyFileIo::fsync(int fd) {
         errno = error;
         return -1;
     }
-    return systemFileIo().fsync(fd);
+    return ForwardingFileIo::fsync(fd);
 }
 
 int FaultyFileIo::close(int fd) {
     const bool fails = failsNow(Fault::Close, closes_);
-    systemFileIo().close(fd);  // the descriptor goes either way, as on Linux
+    ForwardingFileIo::close(fd);  // the descriptor goes either way, as on Linux
     if (fails) {
         errno = error;
         return -1;
     }
     return 0;
+}
+
+int FaultyFileIo::realPath(const char* path, std::string* resolved) {
+    if (failsNow(Fault::RealPath, realPaths_)) {
+        errno = error;
+        return -1;
+    }
+    return ForwardingFileIo::realPath(path, resolved);
+}
+
+int FaultyFileIo::create(const char* path, int flags, mode_t mode) {
+    if (failsNow(Fault::Create, creates_)) {
+        errno = error;
+        return -1;
+    }
+    const int fd = ForwardingFileIo::create(path, flags, mode);
+    if (fd >= 0) ++opens_;
+    return fd;
+}
+
+int FaultyFileIo::permissions(int fd, mode_t* mode) {
+    if (failsNow(Fault::Permissions, permissionReads_)) {
+        errno = error;
+        return -1;
+    }
+    return ForwardingFileIo::permissions(fd, mode);
+}
+
+int FaultyFileIo::setPermissions(int fd, mode_t mode) {
+    if (failsNow(Fault::SetPermissions, permissionWrites_)) {
+        errno = error;
+        return -1;
+    }
+    return ForwardingFileIo::setPermissions(fd, mode);
+}
+
+int FaultyFileIo::rename(const char* from, const char* to) {
+    if (failsNow(Fault::Rename, renames_)) {
+        errno = error;
+        return -1;
+    }
+    return ForwardingFileIo::rename(from, to);
+}
+
+int FaultyFileIo::unlink(const char* path) {
+    if (failsNow(Fault::Unlink, unlinks_)) {
+        errno = error;
+        return -1;
+    }
+    return ForwardingFileIo::unlink(path);
 }
 
 }  // namespace brindlemoor::testing

@@ -3,16 +3,33 @@
 #include <cerrno>
 #include <optional>
 
-#include "party/FileIo.h"
 #include "party/StateFileError.h"
+#include "tests/support/ForwardingFileIo.h"
 
 namespace brindlemoor::testing {
 
 // The real system calls, except that one chosen step fails with a chosen
 // errno (or comes up short), so every error path can be reached on demand.
-class FaultyFileIo final : public FileIo {
+class FaultyFileIo final : public ForwardingFileIo {
   public:
-    enum class Fault { None, Open, CheckRegular, Read, ShortRead, Write, ShortWrite, Flush, Close };
+    enum class Fault {
+        None,
+        Open,
+        CheckRegular,
+        Read,
+        ShortRead,
+        Write,
+        ShortWrite,
+        Flush,
+        Close,
+        // The calls that replace a whole file.
+        RealPath,
+        Create,
+        Permissions,
+        SetPermissions,
+        Rename,
+        Unlink,
+    };
 
     Fault fault = Fault::None;
     int error = EIO;
@@ -27,6 +44,12 @@ class FaultyFileIo final : public FileIo {
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override;
     int fsync(int fd) override;
     int close(int fd) override;
+    int realPath(const char* path, std::string* resolved) override;
+    int create(const char* path, int flags, mode_t mode) override;
+    int permissions(int fd, mode_t* mode) override;
+    int setPermissions(int fd, mode_t mode) override;
+    int rename(const char* from, const char* to) override;
+    int unlink(const char* path) override;
 
     int openCount() const { return opens_; }
     int closeCount() const { return closes_; }
@@ -36,6 +59,8 @@ class FaultyFileIo final : public FileIo {
     bool inFaultWindow(int calls) const;
 
     int openCalls_ = 0, opens_ = 0, checks_ = 0, reads_ = 0, writes_ = 0, flushes_ = 0, closes_ = 0;
+    int realPaths_ = 0, creates_ = 0, permissionReads_ = 0, permissionWrites_ = 0, renames_ = 0,
+        unlinks_ = 0;
 };
 
 }  // namespace brindlemoor::testing

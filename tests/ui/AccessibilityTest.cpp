@@ -14,9 +14,10 @@
 #include <functional>
 #include <vector>
 
-#include "tests/ui/support/EditorHarness.h"
-#include "tests/ui/support/ModalWatch.h"
-#include "tests/ui/support/SampleState.h"
+#include "party/StateFileError.h"
+#include "tests/support/ui/EditorHarness.h"
+#include "tests/support/ui/ModalWatch.h"
+#include "tests/support/ui/SampleState.h"
 #include "ui/frmAbout.h"
 
 namespace brindlemoor::testing {
@@ -346,8 +347,8 @@ TEST(AccessibilityTest, TheAboutWindowExposesNoScrollBars) {
 }
 
 TEST(AccessibilityTest, AMessageIsAnAlertThatCarriesTheWholeSentence) {
-    const QString text = QStringLiteral(
-        R"(Could not save "/tmp/x.zs1": it could not be opened for writing (Permission denied).)");
+    const QString text = QString::fromStdString(
+        failureMessage(FileCommand::Save, "/tmp/x.zs1", FileStep::Open, "Permission denied"));
     QWidget owner;
     owner.show();
     QAccessible::Role role = QAccessible::NoRole;
@@ -360,6 +361,26 @@ TEST(AccessibilityTest, AMessageIsAnAlertThatCarriesTheWholeSentence) {
         modal->close();
     });
     QtErrorMessages().showError(&owner, text);
+
+    ASSERT_EQ(watch.handled(), 1);
+    EXPECT_EQ(role, QAccessible::AlertMessage);
+    EXPECT_EQ(description, text);
+}
+
+TEST(AccessibilityTest, TheOverwriteQuestionIsAnAlertThatCarriesTheWholeQuestion) {
+    const QString text = overwriteQuestion("/tmp/x.zs1");
+    QWidget owner;
+    owner.show();
+    QAccessible::Role role = QAccessible::NoRole;
+    QString description;
+    ModalWatch watch([&](QWidget* modal) {
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(modal)) {
+            role = iface->role();
+            description = iface->text(QAccessible::Description);
+        }
+        modal->close();
+    });
+    EXPECT_FALSE(QtErrorMessages().askOverwrite(&owner, text)) << "closing the box is Cancel";
 
     ASSERT_EQ(watch.handled(), 1);
     EXPECT_EQ(role, QAccessible::AlertMessage);

@@ -12,19 +12,15 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <filesystem>
 
 #include "fields/DisplayText.h"
 #include "party/BlockCodec.h"
-#include "tests/support/FaultyFileIo.h"
 #include "tests/support/StateBytes.h"
-#include "tests/ui/support/EditorHarness.h"
-#include "tests/ui/support/SampleState.h"
+#include "tests/support/ui/EditorHarness.h"
+#include "tests/support/ui/SampleState.h"
 
 namespace brindlemoor::testing {
 namespace {
-
-using Fault = FaultyFileIo::Fault;
 
 class EditorCommandsTest : public ::testing::Test {
   protected:
@@ -219,125 +215,7 @@ TEST_F(EditorCommandsTest, SecondLoadReplacesThePartyAndBecomesSavesTarget) {
     EXPECT_EQ(readAll(fileA)[static_cast<std::size_t>(kBlockOffset)], 10) << "first file untouched";
 }
 
-// A failed Load: one message naming the file and the reason; nothing else
-// changes, whether or not a file was loaded before.
-struct LoadFailure {
-    const char* what;
-    const char* reason;
-    friend void PrintTo(const LoadFailure& failure, std::ostream* out) { *out << failure.what; }
-};
-
-class FailedLoadTest : public EditorCommandsTest,
-                       public ::testing::WithParamInterface<LoadFailure> {
-  protected:
-    // Returns the name to pick, set up to fail as the case says.
-    std::string prepare(FaultyFileIo& faulty) {
-        const std::string what = GetParam().what;
-        if (what == "missing") return (folder.path() / "gone.zs1").string();
-        if (what == "folder") {
-            std::filesystem::create_directory(folder.path() / "dir.zs1");
-            return (folder.path() / "dir.zs1").string();
-        }
-        faulty.fault = Fault::Read;
-        faulty.error = EIO;
-        editor.io.inner = &faulty;
-        return fileB;
-    }
-};
-
-TEST_P(FailedLoadTest, ShowsOneMessageAndChangesNothingBeforeAnyLoad) {
-    FaultyFileIo faulty;
-    const std::string name = prepare(faulty);
-    editor.load(name);
-
-    ASSERT_EQ(editor.messages.shown.size(), 1u);
-    const QString message = editor.messages.shown[0];
-    EXPECT_TRUE(message.contains(QString::fromStdString(name))) << message.toStdString();
-    EXPECT_TRUE(message.contains(GetParam().reason)) << message.toStdString();
-    EXPECT_EQ(editor.state.Party, PartyTable{});
-    EXPECT_EQ(editor.state.CurrentMember, 0);
-    EXPECT_TRUE(editor.dialog.FileName.empty());
-    EXPECT_FALSE(panel()->isEnabled());
-    EXPECT_FALSE(editor.action("mnuFileSave")->isEnabled());
-    EXPECT_TRUE(editor.box(Box::txtLevel)->text().isEmpty());
-    EXPECT_FALSE(busyPointerUp());
-}
-
-TEST_P(FailedLoadTest, ShowsOneMessageAndKeepsTheLoadedFileAndEdits) {
-    editor.load(fileA);
-    editor.clickTab(1);
-    editor.box(Box::txtExpP)->setText("1234");
-    const PartyTable edited = editor.state.Party;
-    const std::vector<QString> shown = editor.boxTexts();
-
-    FaultyFileIo faulty;
-    editor.load(prepare(faulty));
-
-    EXPECT_EQ(editor.messages.shown.size(), 1u);
-    EXPECT_EQ(editor.state.Party, edited);
-    EXPECT_EQ(editor.state.CurrentMember, 2);
-    EXPECT_EQ(editor.dialog.FileName, fileA);
-    EXPECT_TRUE(panel()->isEnabled());
-    EXPECT_TRUE(editor.action("mnuFileSave")->isEnabled());
-    EXPECT_EQ(editor.boxTexts(), shown);
-    EXPECT_FALSE(busyPointerUp());
-}
-
-INSTANTIATE_TEST_SUITE_P(Causes, FailedLoadTest,
-                         ::testing::Values(LoadFailure{"missing", "No such file or directory"},
-                                           LoadFailure{"folder", "not a regular file"},
-                                           LoadFailure{"read", "Input/output error"}),
-                         [](const auto& info) { return std::string(info.param.what); });
-
-// A failed Save: one message naming the file and the reason; every edit stays
-// in Party and on screen, and the program goes on.
-struct SaveFailure {
-    const char* what;
-    Fault fault;
-    int error;
-    const char* reason;
-    friend void PrintTo(const SaveFailure& failure, std::ostream* out) { *out << failure.what; }
-};
-
-class FailedSaveTest : public EditorCommandsTest,
-                       public ::testing::WithParamInterface<SaveFailure> {};
-
-TEST_P(FailedSaveTest, ShowsOneMessageAndKeepsEveryEdit) {
-    editor.load(fileA);
-    editor.box(Box::txtLevel)->setText("123");
-    editor.box(Box::txtPPL)->setText("4321");
-    const PartyTable edited = editor.state.Party;
-    const std::vector<QString> shown = editor.boxTexts();
-
-    FaultyFileIo faulty;
-    if (GetParam().fault == Fault::None) {
-        std::filesystem::remove(fileA);
-    } else {
-        faulty.fault = GetParam().fault;
-        faulty.error = GetParam().error;
-        editor.io.inner = &faulty;
-    }
-    editor.window.show();
-    editor.window.mnuFileSave_Click();
-
-    ASSERT_EQ(editor.messages.shown.size(), 1u);
-    const QString message = editor.messages.shown[0];
-    EXPECT_TRUE(message.contains(QString::fromStdString(fileA))) << message.toStdString();
-    EXPECT_TRUE(message.contains(GetParam().reason)) << message.toStdString();
-    EXPECT_EQ(editor.state.Party, edited);
-    EXPECT_EQ(editor.boxTexts(), shown);
-    EXPECT_EQ(editor.dialog.FileName, fileA);
-    EXPECT_TRUE(editor.window.isVisible());
-    EXPECT_TRUE(editor.action("mnuFileSave")->isEnabled());
-    EXPECT_FALSE(busyPointerUp());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Causes, FailedSaveTest,
-    ::testing::Values(SaveFailure{"missing", Fault::None, 0, "No such file or directory"},
-                      SaveFailure{"write", Fault::Write, ENOSPC, "No space left on device"},
-                      SaveFailure{"readBack", Fault::Read, EIO, "Input/output error"}),
-    [](const auto& info) { return std::string(info.param.what); });
+// A failed Load or Save, in the window: WindowFaultTest.
 
 TEST_F(EditorCommandsTest, BeforeAnyLoadSaveShortcutAndTabClicksChangeNothing) {
     ASSERT_TRUE(editor.showActive());

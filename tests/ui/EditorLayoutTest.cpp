@@ -16,9 +16,9 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "tests/ui/support/EditorHarness.h"
-#include "tests/ui/support/QtChecks.h"
-#include "tests/ui/support/SampleState.h"
+#include "tests/support/ui/EditorHarness.h"
+#include "tests/support/ui/QtChecks.h"
+#include "tests/support/ui/SampleState.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "tests/ui/support/EditorHarness.h"
-#include "tests/ui/support/SampleState.h"
+#include "tests/support/ui/EditorHarness.h"
+#include "tests/support/ui/SampleState.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -14,13 +14,16 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
+#include <cstring>
 #include <functional>
+#include <utility>
 
 #include "party/BlockCodec.h"
+#include "party/StateFileError.h"
 #include "tests/support/StateBytes.h"
-#include "tests/ui/support/EditorHarness.h"
-#include "tests/ui/support/ModalWatch.h"
-#include "tests/ui/support/SampleState.h"
+#include "tests/support/ui/EditorHarness.h"
+#include "tests/support/ui/ModalWatch.h"
+#include "tests/support/ui/SampleState.h"
 #include "ui/CommandLine.h"
 #include "ui/EditorProgram.h"
 
@@ -326,13 +329,16 @@ TEST_F(StartWithFileTest, ARelativeNameIsTakenFromTheStartingFolder) {
 
 TEST_F(StartWithFileTest, AFileThatCannotOpenShowsOneMessageOverTheWindow) {
     const std::string fifo = makeFifo(folder.path() / "pipe.zs1");
-    for (const std::string& name : {(folder.path() / "gone.zs1").string(), fifo}) {
+    const std::string gone = (folder.path() / "gone.zs1").string();
+    const std::pair<std::string, std::string> cases[] = {
+        {gone, failureMessage(FileCommand::Load, gone, FileStep::Open, std::strerror(ENOENT))},
+        {fifo, failureMessage(FileCommand::Load, fifo, FileStep::CheckType, "not a regular file")},
+    };
+    for (const auto& [name, sentence] : cases) {
         messages.clear();
         start({QString::fromStdString(name)});
         ASSERT_EQ(messages.size(), 1) << name;
-        EXPECT_TRUE(messages[0].startsWith(
-            QStringLiteral("Could not load \"%1\": ").arg(QString::fromStdString(name))))
-            << messages[0].toStdString();
+        EXPECT_EQ(messages[0], QString::fromLocal8Bit(sentence.c_str()));
         EXPECT_EQ(owners[0], &program.window());
         EXPECT_FALSE(loaded());
         EXPECT_TRUE(program.window().isVisible()) << "the program keeps running";

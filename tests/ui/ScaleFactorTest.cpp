@@ -12,9 +12,9 @@
 #include <QTextCursor>
 #include <cmath>
 
-#include "tests/ui/support/EditorHarness.h"
-#include "tests/ui/support/QtChecks.h"
-#include "tests/ui/support/SampleState.h"
+#include "tests/support/ui/EditorHarness.h"
+#include "tests/support/ui/QtChecks.h"
+#include "tests/support/ui/SampleState.h"
 #include "ui/frmAbout.h"
 
 namespace brindlemoor::testing {

@@ -2,11 +2,13 @@
 // modal loop: its filter, where it starts, and how a choice and a cancel end.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <functional>
 
 #include "tests/support/TempFile.h"
-#include "tests/ui/support/ModalWatch.h"
+#include "tests/support/ui/ModalWatch.h"
 #include "ui/StateFileDialog.h"
 
 namespace brindlemoor::testing {
@@ -28,9 +30,14 @@ class StateFileDialogTest : public ::testing::Test {
     QtStateFileDialog dialog;
 };
 
-TEST_F(StateFileDialogTest, OffersTheStateFilterAndReturnsTheChosenPath) {
+TEST_F(StateFileDialogTest, OffersTheStateFiltersAndReturnsTheChosenPath) {
     ModalWatch watch = whenDialogShows([this](QFileDialog* shown) {
-        EXPECT_EQ(shown->nameFilters(), QStringList{"Zsnes States (*.zs*)"});
+        const QStringList filters{"Zsnes States (*.zs*)",
+                                  "Snes9x Snapshots (*.00[0-9] *.oops *.frz)",
+                                  "RetroArch States (*.state *.state[0-9]* *.state.auto)",
+                                  "Mednafen States (*.mc[0-9] *.mca)", "All files (*)"};
+        EXPECT_EQ(shown->nameFilters(), filters);
+        EXPECT_EQ(shown->selectedNameFilter(), "Zsnes States (*.zs*)");
         EXPECT_EQ(shown->fileMode(), QFileDialog::ExistingFile);
         EXPECT_EQ(shown->acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(shown->parentWidget(), &owner);
@@ -64,6 +71,31 @@ TEST_F(StateFileDialogTest, CancelIsToldApartFromAChoice) {
     EXPECT_EQ(dialog.show(&owner, chosen), StateFileDialog::Result::Cancelled);
     EXPECT_EQ(chosen, "untouched");
     EXPECT_EQ(dialog.FileName, first);
+}
+
+// Which filter lists which of the names each emulator gives its states. The
+// dialog matches a name against a filter's patterns as QDir does.
+TEST(StateFileFilterTest, EachEmulatorsNamesAreListedUnderItsFilter) {
+    const struct {
+        const char* name;
+        int filter;  // the first filter that lists it
+    } kNames[] = {
+        {"game.zst", 0},    {"game.zs1", 0},     {"game.zs9", 0},        {"game.000", 1},
+        {"game.009", 1},    {"game.oops", 1},    {"game.frz", 1},        {"game.state", 2},
+        {"game.state1", 2}, {"game.state12", 2}, {"game.state.auto", 2}, {"game.mc0", 3},
+        {"game.mc9", 3},    {"game.mca", 3},     {"game.sfc", 4},        {"game.010", 4},
+        {"game.mcb", 4},    {"game.statex", 4},
+    };
+    const QRegularExpression patterns(QStringLiteral("\\((.*)\\)$"));
+    for (const auto& [name, expected] : kNames) {
+        int first = -1;
+        for (int i = 0; first < 0 && i < static_cast<int>(std::size(kStateFileFilters)); ++i) {
+            const QString filter = QString::fromLatin1(kStateFileFilters[i]);
+            const QStringList globs = patterns.match(filter).captured(1).split(' ');
+            if (QDir::match(globs, QString::fromLatin1(name))) first = i;
+        }
+        EXPECT_EQ(first, expected) << name;
+    }
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 # The real program's command line with no display at all: --help and
 # --version print to standard output and succeed, usage errors print to
 # standard error and fail, and none of them tries to open a window (without
-# a display Qt would abort the program if it did).
+# a display Qt would abort the program if it did). Asked to open the window
+# there, the program says in one line that there is no graphical session and
+# fails with status 1.
 #   command_line_test.sh PATH/TO/brindlemoor-editor
 set -uo pipefail
 
 editor="$1"
 failures=0
 cases=0
+# Variables set for the program on top of the display-less environment.
+extra_env=()
 
 # check ARGS... -- STATUS STREAM TEXT: STREAM (stdout or stderr) holds TEXT,
 # the other stream is empty, and the exit status is STATUS.
@@ -19,7 +23,8 @@ check() {
     local want_status="$1" stream="$2" text="$3"
     local out err status
     out="$(mktemp)" err="$(mktemp)"
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$editor" "${args[@]}" >"$out" 2>"$err"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${extra_env[@]}" \
+        timeout 20 "$editor" "${args[@]}" >"$out" 2>"$err"
     status=$?
     cases=$((cases + 1))
     local other=stderr file="$out" quiet="$err"
@@ -40,6 +45,27 @@ check -v -- 0 stdout "1.0"
 check --no-such-option -- 2 stderr "Unknown option 'no-such-option'"
 check a.zs1 b.zs1 -- 2 stderr "Only one file can be opened at a time"
 check "" -- 2 stderr "The file name is empty"
+
+# No graphical session: one line on standard error, status 1, and --help
+# and --version still work. An empty variable counts as not set.
+no_session="brindlemoor-editor: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)"
+for extra in "" "DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM="; do
+    read -r -a extra_env <<<"$extra"
+    check -- 1 stderr "$no_session"
+    check a.zs1 -- 1 stderr "$no_session"
+    check --help -- 0 stdout "Usage: brindlemoor-editor [options] [file]"
+    check --version -- 0 stdout "brindlemoor-editor 1.0"
+done
+extra_env=()
+
+# Exactly that one line, nothing of Qt's.
+err="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$editor" 2>&1 >/dev/null)"
+cases=$((cases + 1))
+if [ "$err" != "$no_session" ]; then
+    echo "FAIL: without a display the program printed:" >&2
+    printf '%s\n' "$err" | sed 's/^/  /' >&2
+    failures=$((failures + 1))
+fi
 
 # Help that can't be written is no success.
 env -u DISPLAY "$editor" --help >/dev/full 2>/dev/null

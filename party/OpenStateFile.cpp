@@ -1,0 +1,108 @@
+#include "party/OpenStateFile.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace brindlemoor::Process {
+
+void failStep(FileCommand command, const std::string& fileName, FileStep step, int error) {
+    throw StateFileError(command, fileName, step, std::generic_category().message(error));
+}
+
+OpenStateFile::OpenStateFile(FileIo& io, const std::string& fileName, FileCommand command)
+    : io_(io), fileName_(fileName), command_(command), file_(io) {
+    // O_NONBLOCK keeps a FIFO from blocking the open; it means nothing for
+    // the regular files we go on to accept.
+    const int accessMode = command == FileCommand::Save ? O_RDWR : O_RDONLY;
+    const int flags = accessMode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    file_.fd = retryInterrupted([&] { return io_.open(fileName.c_str(), flags); });
+    // A folder, a FIFO with no reader or a socket can't even be opened
+    // for writing; say what it is rather than the system's puzzle.
+    const auto notRegular = [&] {
+        throw StateFileError(command_, fileName_, FileStep::CheckType, "not a regular file");
+    };
+    if (file_.fd < 0 && (errno == EISDIR || errno == ENXIO)) notRegular();
+    if (file_.fd < 0) fail(FileStep::Open, errno);
+
+    // Only a regular file: reading a FIFO could hang, writing a device is unsafe.
+    bool isRegular = false;
+    if (retryInterrupted([&] { return io_.checkRegular(file_.fd, &isRegular); }) != 0)
+        fail(FileStep::Open, errno);
+    if (!isRegular) notRegular();
+}
+
+std::size_t OpenStateFile::readAt(std::int64_t offset, std::span<std::uint8_t> buffer) {
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        const std::size_t wanted = buffer.size() - done;
+        const ssize_t n = retryInterrupted([&] {
+            return io_.pread(file_.fd, buffer.data() + done, wanted,
+                             offset + static_cast<std::int64_t>(done));
+        });
+        if (n < 0) fail(FileStep::Read, errno);
+        if (n == 0) break;  // the file ends here
+        if (static_cast<std::size_t>(n) > wanted) fail(FileStep::Read, EIO);
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+std::vector<std::uint8_t> OpenStateFile::readAll(std::size_t limit) {
+    constexpr std::size_t kStep = 1u << 20;
+    std::vector<std::uint8_t> bytes;
+    // One byte past the limit tells a file that is too long.
+    while (bytes.size() <= limit) {
+        const std::size_t start = bytes.size();
+        bytes.resize(start + kStep);
+        const std::size_t got =
+            readAt(static_cast<std::int64_t>(start), std::span(bytes).subspan(start));
+        bytes.resize(start + got);
+        if (got < kStep) break;
+    }
+    if (bytes.size() > limit) {
+        throw StateFileError(command_, fileName_, FileStep::Format,
+                             "it is too large to be a save state");
+    }
+    return bytes;
+}
+
+void OpenStateFile::writeAt(std::int64_t offset, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::size_t wanted = bytes.size() - done;
+        const ssize_t n = retryInterrupted([&] {
+            return io_.pwrite(file_.fd, bytes.data() + done, wanted,
+                              offset + static_cast<std::int64_t>(done));
+        });
+        if (n < 0) fail(FileStep::Write, errno);
+        if (n == 0 || static_cast<std::size_t>(n) > wanted) fail(FileStep::Write, EIO);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+mode_t OpenStateFile::permissions() {
+    mode_t mode = 0;
+    if (retryInterrupted([&] { return io_.permissions(file_.fd, &mode); }) != 0)
+        fail(FileStep::KeepPermissions, errno);
+    return mode;
+}
+
+void OpenStateFile::flush() {
+    if (retryInterrupted([&] { return io_.fsync(file_.fd); }) != 0) fail(FileStep::Flush, errno);
+}
+
+void OpenStateFile::close() {
+    const int fd = file_.fd;
+    file_.fd = -1;  // the descriptor is gone whatever close() says
+    // EINTR from close on Linux still releases the descriptor, and the data
+    // was already flushed, so only a real error counts.
+    if (io_.close(fd) != 0 && errno != EINTR) fail(FileStep::Close, errno);
+}
+
+void OpenStateFile::fail(FileStep step, int error) const {
+    failStep(command_, fileName_, step, error);
+}
+
+}  // namespace brindlemoor::Process

@@ -1,0 +1,128 @@
+#include "party/ReplaceStateFile.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+
+#include "party/OpenStateFile.h"
+
+namespace brindlemoor::Process {
+namespace {
+
+[[noreturn]] void fail(const std::string& fileName, FileStep step, int error) {
+    failStep(FileCommand::Save, fileName, step, error);
+}
+
+// A name no other program uses, beside the state: hidden, and marked as ours
+// so a copy left by a crash is recognisable.
+std::string newCopyName(const std::filesystem::path& target, unsigned attempt) {
+    static std::random_device seed;
+    std::minstd_rand random(seed() ^ attempt);
+    const auto tag = std::to_string(random() % 1'000'000'000u);
+    return (target.parent_path() / ("." + target.filename().string() + ".new-" + tag)).string();
+}
+
+// The new copy while it is written: removed on every way out until the
+// rename has made it the state.
+class NewCopy {
+  public:
+    NewCopy(FileIo& io, const std::string& stateName, const std::filesystem::path& target)
+        : io_(io), stateName_(stateName), file_(io) {
+        for (unsigned attempt = 0; file_.fd < 0; ++attempt) {
+            path_ = newCopyName(target, attempt);
+            file_.fd = retryInterrupted(
+                [&] { return io_.create(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0600); });
+            if (file_.fd < 0 && (errno != EEXIST || attempt == 16)) {
+                const int error = errno;
+                path_.clear();  // nothing was created
+                fail(stateName_, FileStep::CreateCopy, error);
+            }
+        }
+    }
+
+    ~NewCopy() {
+        if (file_.fd >= 0) io_.close(file_.fd);
+        file_.fd = -1;
+        if (!path_.empty()) io_.unlink(path_.c_str());
+    }
+
+    NewCopy(const NewCopy&) = delete;
+    NewCopy& operator=(const NewCopy&) = delete;
+
+    void write(std::span<const std::uint8_t> bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const std::size_t wanted = bytes.size() - done;
+            const ssize_t n = retryInterrupted([&] {
+                return io_.pwrite(file_.fd, bytes.data() + done, wanted,
+                                  static_cast<std::int64_t>(done));
+            });
+            if (n < 0) fail(stateName_, FileStep::WriteCopy, errno);
+            if (n == 0 || static_cast<std::size_t>(n) > wanted)
+                fail(stateName_, FileStep::WriteCopy, EIO);
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    void setPermissions(mode_t mode) {
+        if (retryInterrupted([&] { return io_.setPermissions(file_.fd, mode); }) != 0)
+            fail(stateName_, FileStep::KeepPermissions, errno);
+    }
+
+    void flush() {
+        if (retryInterrupted([&] { return io_.fsync(file_.fd); }) != 0)
+            fail(stateName_, FileStep::FlushCopy, errno);
+    }
+
+    void close() {
+        const int fd = file_.fd;
+        file_.fd = -1;
+        if (io_.close(fd) != 0 && errno != EINTR) fail(stateName_, FileStep::CloseCopy, errno);
+    }
+
+    // Renames the copy over target; from then on it is the state.
+    void replace(const std::string& target) {
+        if (retryInterrupted([&] { return io_.rename(path_.c_str(), target.c_str()); }) != 0)
+            fail(stateName_, FileStep::Replace, errno);
+        path_.clear();
+    }
+
+  private:
+    FileIo& io_;
+    const std::string& stateName_;
+    std::string path_;
+    Descriptor file_;
+};
+
+// A rename is durable only once the folder that holds the entry is flushed.
+void flushFolder(const std::string& stateName, const std::filesystem::path& folder, FileIo& io) {
+    Descriptor dir(io);
+    dir.fd = retryInterrupted(
+        [&] { return io.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (dir.fd < 0) fail(stateName, FileStep::FlushFolder, errno);
+    // Some file systems can't flush a folder (EINVAL); the rename stands there.
+    if (retryInterrupted([&] { return io.fsync(dir.fd); }) != 0 && errno != EINVAL)
+        fail(stateName, FileStep::FlushFolder, errno);
+}
+
+}  // namespace
+
+void ReplaceStateFile(const std::string& fileName, std::span<const std::uint8_t> bytes,
+                      mode_t permissions, FileIo& io) {
+    std::string resolved;
+    if (retryInterrupted([&] { return io.realPath(fileName.c_str(), &resolved); }) != 0)
+        fail(fileName, FileStep::Open, errno);
+    const std::filesystem::path target(resolved);
+
+    NewCopy copy(io, fileName, target);
+    copy.write(bytes);
+    copy.setPermissions(permissions);
+    copy.flush();
+    copy.close();
+    copy.replace(target.string());
+    flushFolder(fileName, target.parent_path(), io);
+}
+
+}  // namespace brindlemoor::Process

@@ -1,0 +1,99 @@
+#include "party/formats/Rzip.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "party/formats/StateFormat.h"
+
+namespace brindlemoor::formats {
+namespace {
+
+constexpr int kZlibWindowBits = 15;  // a zlib stream, as RetroArch writes
+
+[[noreturn]] void damaged() {
+    throw StateFormatError(
+        "it is RZIP-compressed, but the compressed data is cut short or damaged");
+}
+
+// Unpacks one zlib stream that must fill exactly `out` and use all of `in`.
+void inflateChunk(Bytes in, std::uint8_t* out, std::size_t outSize) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) throw std::bad_alloc();
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = out;
+    z.avail_out = static_cast<uInt>(outSize);
+    const int rc = inflate(&z, Z_FINISH);
+    const bool whole = rc == Z_STREAM_END && z.avail_in == 0 && z.avail_out == 0;
+    inflateEnd(&z);
+    if (rc == Z_MEM_ERROR) throw std::bad_alloc();
+    if (!whole) damaged();
+}
+
+void appendLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+}  // namespace
+
+RzipFile unrzip(Bytes file) {
+    if (file.size() > 6 && file[6] != 1) {
+        throw StateFormatError("it is a RetroArch state compressed with RZIP version " +
+                               std::to_string(file[6]) + ", which this editor does not read");
+    }
+    if (file.size() < kRzipHeaderSize || file[7] != '#') damaged();
+    RzipFile rzip;
+    rzip.header.assign(file.begin(), file.begin() + kRzipHeaderSize);
+    rzip.chunkSize = readLe32(file, 8);
+    const std::uint64_t total = readLe64(file, 12);
+    if (rzip.chunkSize == 0) damaged();
+    if (total > kMaxDecodedSize) {
+        throw StateFormatError(
+            "it is RZIP-compressed, but unpacks to more than 64 MiB, more than any save state");
+    }
+
+    // Deflate packs at most about 1032 to 1: a larger total is a lie, and
+    // would only cost memory.
+    if (total > file.size() * 1032) damaged();
+
+    // Every chunk but the last holds a whole chunk's worth, so the total
+    // fixes each chunk's unpacked size.
+    rzip.data.resize(total);
+    std::size_t at = kRzipHeaderSize;
+    for (std::size_t done = 0; done < total;) {
+        if (!fits(file.size(), at, 4)) damaged();
+        const std::uint32_t packed = readLe32(file, at);
+        at += 4;
+        if (!fits(file.size(), at, packed)) damaged();
+        const std::size_t size = std::min<std::size_t>(rzip.chunkSize, total - done);
+        inflateChunk(file.subspan(at, packed), rzip.data.data() + done, size);
+        at += packed;
+        done += size;
+    }
+    if (at != file.size()) damaged();
+    return rzip;
+}
+
+std::vector<std::uint8_t> rzip(const RzipFile& layout, const PatchedData& data,
+                               std::size_t expected) {
+    std::vector<std::uint8_t> out(layout.header);
+    const std::size_t chunks = (data.size() + layout.chunkSize - 1) / layout.chunkSize;
+    out.reserve(expected + expected / 8 + 64);
+    const std::size_t perChunk = chunks == 0 ? 0 : expected / chunks;
+    for (std::size_t done = 0; done < data.size();) {
+        const std::size_t size = std::min<std::size_t>(layout.chunkSize, data.size() - done);
+        const std::size_t sizeField = out.size();
+        appendLe32(out, 0);
+        appendDeflated(data, done, done + size, kZlibWindowBits, perChunk, out);
+        const auto packed = static_cast<std::uint32_t>(out.size() - sizeField - 4);
+        for (int i = 0; i < 4; ++i)
+            out[sizeField + i] = static_cast<std::uint8_t>(packed >> (8 * i));
+        done += size;
+    }
+    return out;
+}
+
+}  // namespace brindlemoor::formats

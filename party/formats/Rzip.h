@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "party/formats/Bytes.h"
+#include "party/formats/Deflate.h"
+
+// RetroArch's RZIP: "#RZIPv", a version byte (1) and "#", a u32 LE chunk
+// size, a u64 LE total unpacked size, then per chunk a u32 LE compressed size
+// and one zlib stream of at most a chunk's worth of data.
+namespace brindlemoor::formats {
+
+inline constexpr std::size_t kRzipHeaderSize = 20;
+
+struct RzipFile {
+    std::vector<std::uint8_t> header;  // the 20 header bytes
+    std::uint32_t chunkSize = 0;
+    std::vector<std::uint8_t> data;  // the unpacked data
+};
+
+// Throws StateFormatError for another version, a chunk that runs past the
+// end or doesn't unpack, a total that doesn't match, or more than
+// kMaxDecodedSize of data.
+RzipFile unrzip(Bytes file);
+
+// The same header (the data's size never changes), then the data in chunks of
+// the file's chunk size, each compressed with zlib at level 6.
+// `expected` is about the size it packs to (the original file's).
+std::vector<std::uint8_t> rzip(const RzipFile& layout, const PatchedData& data,
+                               std::size_t expected);
+
+}  // namespace brindlemoor::formats

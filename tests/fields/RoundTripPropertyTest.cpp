@@ -1,0 +1,363 @@
+// Thousands of random state files, each loaded, edited through the value rule
+// with random texts in random boxes of random members, and saved: every byte
+// outside the party block must survive, and the block must hold exactly what
+// the edits made of it.
+//
+//   BRINDLEMOOR_PROPERTY_CASES=200000   run more cases (default 2000)
+//   BRINDLEMOOR_PROPERTY_SEED=N         another series of cases
+//   BRINDLEMOOR_PROPERTY_CASE_SEED=N    run the one case a failure names
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <optional>
+
+#include "party/BlockCodec.h"
+#include "party/StateFile.h"
+#include "party/formats/StateFormat.h"
+#include "tests/fields/RandomText.h"
+#include "tests/support/EditorPanel.h"
+#include "tests/support/FaultyFileIo.h"
+#include "tests/support/PartyModel.h"
+#include "tests/support/RecordingBusyPointer.h"
+#include "tests/support/StateBytes.h"
+#include "tests/support/TempFile.h"
+
+namespace brindlemoor::testing {
+namespace {
+
+using Process::LoadState;
+using Process::SaveState;
+
+constexpr std::uint64_t kDefaultCases = 2000;
+constexpr std::uint64_t kDefaultSeed = 0x5EED'2024;
+constexpr std::size_t kOffset = static_cast<std::size_t>(kBlockOffset);
+constexpr std::size_t kBlockEnd = kOffset + kBlockSize;
+
+std::optional<std::uint64_t> environmentNumber(const char* name) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    return std::strtoull(text, nullptr, 0);
+}
+
+// Spreads consecutive case numbers over unrelated seeds (splitmix64).
+std::uint64_t caseSeed(std::uint64_t seed, std::uint64_t index) {
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (index + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// Lengths that end before the block, where it starts, inside it, exactly at
+// its end, and far beyond it.
+std::size_t randomLength(Engine& engine) {
+    switch (uniform(engine, 0, 9)) {
+        case 0:
+            return static_cast<std::size_t>(uniform(engine, 0, 64));
+        case 1:
+            return static_cast<std::size_t>(uniform(engine, 0, kOffset - 1));
+        case 2:
+            return kOffset;
+        case 3:
+        case 4:
+            return static_cast<std::size_t>(uniform(engine, kOffset + 1, kBlockEnd - 1));
+        case 5:
+            return kBlockEnd;
+        default:
+            return kBlockEnd + static_cast<std::size_t>(uniform(engine, 1, 300'000));
+    }
+}
+
+Bytes randomFile(Engine& engine, std::size_t length) {
+    Bytes bytes(length + 8);
+    for (std::size_t i = 0; i < length; i += 8) {
+        const std::uint64_t word = engine();
+        std::memcpy(bytes.data() + i, &word, 8);
+    }
+    bytes.resize(length);
+    return bytes;
+}
+
+// A random file read in place at the block's offset: its first bytes must not
+// happen to be another emulator's (gzip's 1F 8B, say, comes up once in 65536).
+Bytes randomPlainFile(Engine& engine, std::size_t length) {
+    Bytes bytes = randomFile(engine, length);
+    const std::size_t head = std::min(bytes.size(), kFormatHeadSize);
+    if (needsDecoding(std::span<const std::uint8_t>(bytes.data(), head))) bytes[0] = 0;
+    return bytes;
+}
+
+// Whether [from, to) of got equals the same span of want; names the first
+// differing byte when it doesn't. Compared in bulk: the checks cover hundreds
+// of megabytes and also run unoptimised under the sanitizers.
+::testing::AssertionResult sameSpan(const Bytes& got, const Bytes& want, std::size_t from,
+                                    std::size_t to) {
+    const auto begin = static_cast<std::ptrdiff_t>(from);
+    const auto end = static_cast<std::ptrdiff_t>(to);
+    if (std::equal(got.begin() + begin, got.begin() + end, want.begin() + begin)) {
+        return ::testing::AssertionSuccess();
+    }
+    const auto at = std::mismatch(got.begin() + begin, got.begin() + end, want.begin() + begin);
+    return ::testing::AssertionFailure() << "byte " << (at.first - got.begin()) << " differs";
+}
+
+bool allZero(const Bytes& bytes, std::size_t from, std::size_t to) {
+    return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(to),
+                       [](std::uint8_t b) { return b == 0; });
+}
+
+struct Totals {
+    std::uint64_t cases = 0;
+    std::uint64_t bytesCompared = 0;
+    std::uint64_t edits = 0;
+    std::uint64_t faultedSaves = 0;
+};
+
+// One file, one series of edits, one save, with everything the promise says
+// checked along the way.
+class RoundTripCase {
+  public:
+    RoundTripCase(std::uint64_t seed, const TempDir& dir, Totals& totals)
+        : engine_(seed), dir_(dir), totals_(totals) {}
+
+    void run() {
+        original_ = randomPlainFile(engine_, randomLength(engine_));
+        name_ = dir_.write("case.zs1", original_);
+
+        // Whatever was loaded before is replaced by the file's block.
+        state_.Party = decodeBlock(randomFile(engine_, kBlockSize));
+        LoadState(state_.Party, name_, pointer_);
+        loaded_ = decodeBlock(blockOf(original_));
+        ASSERT_EQ(state_.Party, loaded_);
+        model_ = loaded_;
+
+        ASSERT_NO_FATAL_FAILURE(edit());
+        if (uniform(engine_, 0, 7) == 0) {
+            ASSERT_NO_FATAL_FAILURE(failedSave());
+        }
+        ASSERT_NO_FATAL_FAILURE(save());
+        ASSERT_NO_FATAL_FAILURE(reloadAndSaveAgain());
+        ASSERT_EQ(pointer_.depth, 0);
+        ASSERT_FALSE(pointer_.unbalanced);
+        ++totals_.cases;
+    }
+
+  private:
+    // A series of tab clicks, pastes, typed keys and deletions.
+    void edit() {
+        const std::int64_t actions = uniform(engine_, 0, 24);
+        if (actions == 0) return;  // loaded and saved untouched
+        show(static_cast<int>(uniform(engine_, 1, 4)));
+        for (std::int64_t i = 0; i < actions; ++i) {
+            const Box box = static_cast<Box>(uniform(engine_, 0, kBoxCount - 1));
+            const std::int32_t maximum = PartyModel::maximum(box);
+            switch (uniform(engine_, 0, 9)) {
+                case 0:
+                    show(static_cast<int>(uniform(engine_, 1, 4)));
+                    break;
+                case 1:
+                case 2:
+                case 3:
+                case 4:
+                    change(box, randomText(engine_, maximum));
+                    break;
+                case 5:
+                case 6: {  // typed key by key, each key a change of its own
+                    const std::string keys = randomText(engine_, maximum).substr(0, 16);
+                    for (char key : keys) change(box, texts_[index(box)] + key);
+                    break;
+                }
+                case 7: {
+                    std::string text = texts_[index(box)];
+                    if (!text.empty()) text.pop_back();
+                    change(box, text);
+                    break;
+                }
+                case 8:
+                    change(box, "");
+                    break;
+                default:
+                    change(box,
+                           texts_[index(box)] + static_cast<char>('0' + uniform(engine_, 0, 9)));
+                    break;
+            }
+            ASSERT_EQ(state_.Party, model_) << "after editing " << fieldRow(box).boxName;
+            ASSERT_EQ(panel_.box(box).text(), texts_[index(box)]) << fieldRow(box).boxName;
+        }
+        EXPECT_LE(panel_.deepestNesting(), 2) << "the rule re-entered itself more than once";
+    }
+
+    static std::size_t index(Box box) { return static_cast<std::size_t>(box); }
+
+    void show(int member) {
+        panel_.show(member);
+        current_ = member;
+        shown_[static_cast<std::size_t>(member)] = true;
+        PartyModel::normalise(model_(member));
+        for (std::size_t b = 0; b < kBoxCount; ++b) {
+            texts_[b] = DisplayText(PartyModel::read(model_(member), static_cast<Box>(b)));
+        }
+        ++totals_.edits;
+    }
+
+    // The box's text becomes typed, as the user made it.
+    void change(Box box, const std::string& typed) {
+        const std::string before = texts_[index(box)];
+        panel_.paste(box, typed);
+        if (typed == before) return;  // no change, so the rule doesn't run
+        const std::string limited = PartyModel::limitedText(typed, box);
+        texts_[index(box)] = limited;
+        PartyModel::store(model_(current_), box, PartyModel::rounded(ReadNumber(limited), box));
+        ++totals_.edits;
+    }
+
+    // A save that fails at a random step with a random reason must keep
+    // every edit, leave every byte outside the block alone and say why.
+    void failedSave() {
+        using Fault = FaultyFileIo::Fault;
+        static constexpr std::array kFaults{Fault::Open,       Fault::CheckRegular, Fault::Write,
+                                            Fault::ShortWrite, Fault::Flush,        Fault::Close,
+                                            Fault::Read,       Fault::ShortRead};
+        static constexpr std::array kErrors{ENOSPC, EIO, EACCES, EDQUOT, EFBIG, EROFS, EPERM};
+        FaultyFileIo io;
+        io.fault = kFaults[static_cast<std::size_t>(uniform(engine_, 0, kFaults.size() - 1))];
+        io.error = kErrors[static_cast<std::size_t>(uniform(engine_, 0, kErrors.size() - 1))];
+        const BlockBytes written = encodeBlock(model_);
+        try {
+            SaveState(state_.Party, name_, pointer_, io);
+            FAIL() << "a save with a failing step reported success";
+        } catch (const StateFileError& e) {
+            EXPECT_EQ(e.fileName(), name_);
+            EXPECT_NE(std::string(e.what()).find(name_), std::string::npos);
+        }
+        ASSERT_EQ(state_.Party, model_) << "a failed save lost edits";
+        ASSERT_EQ(io.openCount(), io.closeCount()) << "a descriptor was left open";
+
+        // Each byte is the file's own, a zero of the gap, or the new block's.
+        const Bytes after = readAll(name_);
+        ASSERT_LE(after.size(), std::max(original_.size(), kBlockEnd));
+        ASSERT_GE(after.size(), original_.size());
+        const std::size_t kept = std::min(original_.size(), kOffset);
+        ASSERT_TRUE(sameSpan(after, original_, 0, kept)) << "before the block";
+        ASSERT_TRUE(allZero(after, kept, std::min(after.size(), kOffset)));
+        for (std::size_t i = kOffset; i < std::min(after.size(), kBlockEnd); ++i) {
+            const std::uint8_t old = i < original_.size() ? original_[i] : 0;
+            ASSERT_TRUE(after[i] == old || after[i] == written[i - kOffset])
+                << "byte " << i << " is neither the old one nor the new block's";
+        }
+        if (original_.size() > kBlockEnd) {
+            ASSERT_TRUE(sameSpan(after, original_, kBlockEnd, original_.size()));
+        }
+        totals_.bytesCompared += after.size();
+        ++totals_.faultedSaves;
+    }
+
+    void save() {
+        SaveState(state_.Party, name_, pointer_);
+        after_ = readAll(name_);
+
+        // A file reaching to the block's end keeps its length; a shorter one
+        // grows to exactly the block's end, the gap zero filled.
+        ASSERT_EQ(after_.size(), std::max(original_.size(), kBlockEnd));
+        const std::size_t kept = std::min(original_.size(), kOffset);
+        ASSERT_TRUE(sameSpan(after_, original_, 0, kept)) << "before the block";
+        ASSERT_TRUE(allZero(after_, kept, kOffset)) << "the gap up to the block isn't zero";
+        if (original_.size() > kBlockEnd) {
+            ASSERT_TRUE(sameSpan(after_, original_, kBlockEnd, original_.size()))
+                << "after the block";
+        }
+        const BlockBytes block = encodeBlock(model_);
+        ASSERT_TRUE(std::equal(block.begin(), block.end(), after_.begin() + kOffset))
+            << "the block doesn't hold the edits";
+        totals_.bytesCompared += after_.size();
+
+        // Party is what the file now holds; shown members are in range with
+        // their second copies equal to their stats, the others untouched.
+        ASSERT_EQ(state_.Party, decodeBlock(blockOf(after_)));
+        ASSERT_EQ(state_.Party, model_);
+        for (int n = 1; n <= kMemberCount; ++n) {
+            if (shown_[static_cast<std::size_t>(n)]) {
+                ASSERT_TRUE(PartyModel::isNormal(state_.Party(n))) << "member " << n;
+            } else {
+                ASSERT_EQ(state_.Party(n), loaded_(n)) << "member " << n << " was never shown";
+            }
+        }
+        if (!shown_[1] && !shown_[2] && !shown_[3] && !shown_[4] && original_.size() >= kBlockEnd) {
+            ASSERT_EQ(after_, original_) << "load and save without an edit changed the file";
+        }
+    }
+
+    // Loading the saved file and saving it with no edit reproduces it.
+    void reloadAndSaveAgain() {
+        LoadState(state_.Party, name_, pointer_);
+        ASSERT_EQ(state_.Party, model_);
+        SaveState(state_.Party, name_, pointer_);
+        ASSERT_EQ(readAll(name_), after_) << "a save without an edit changed the file";
+        totals_.bytesCompared += after_.size();
+    }
+
+    Engine engine_;
+    const TempDir& dir_;
+    Totals& totals_;
+    std::string name_;
+    Bytes original_;
+    Bytes after_;
+    PartyState state_;
+    EditorPanel panel_{state_};
+    RecordingBusyPointer pointer_;
+    PartyTable loaded_;
+    PartyTable model_;
+    int current_ = 0;
+    std::array<bool, kMemberCount + 1> shown_{};
+    std::array<std::string, kBoxCount> texts_;
+};
+
+// Files live in memory where a tmpfs is at hand: every save flushes to the
+// disk, and thousands of flushes to a real disk take far longer than the
+// bytes being checked.
+void preferMemoryTempDir() {
+    if (std::getenv("TMPDIR") == nullptr && ::access("/dev/shm", W_OK | X_OK) == 0) {
+        ::setenv("TMPDIR", "/dev/shm", 0);
+    }
+}
+
+TEST(RoundTripProperty, RandomFilesAndEditsChangeOnlyTheBlockAndOnlyAsEdited) {
+    preferMemoryTempDir();
+    TempDir dir;
+    Totals totals;
+    std::uint64_t failures = 0;
+
+    if (const auto one = environmentNumber("BRINDLEMOOR_PROPERTY_CASE_SEED")) {
+        SCOPED_TRACE("case seed " + std::to_string(*one));
+        RoundTripCase(*one, dir, totals).run();
+        return;
+    }
+
+    const std::uint64_t seed =
+        environmentNumber("BRINDLEMOOR_PROPERTY_SEED").value_or(kDefaultSeed);
+    const std::uint64_t cases =
+        environmentNumber("BRINDLEMOOR_PROPERTY_CASES").value_or(kDefaultCases);
+    for (std::uint64_t i = 0; i < cases; ++i) {
+        const std::uint64_t one = caseSeed(seed, i);
+        SCOPED_TRACE("BRINDLEMOOR_PROPERTY_SEED=" + std::to_string(seed) + ", case " +
+                     std::to_string(i) +
+                     ": rerun it with BRINDLEMOOR_PROPERTY_CASE_SEED=" + std::to_string(one));
+        RoundTripCase(one, dir, totals).run();
+        if (HasFailure()) {
+            ++failures;
+            break;  // the first failing case is the one worth reading
+        }
+    }
+    std::cout << "[ property ] seed " << seed << ": " << totals.cases << " cases, " << totals.edits
+              << " edits, " << totals.faultedSaves << " failed saves, " << totals.bytesCompared
+              << " bytes compared, " << failures << " failures\n";
+}
+
+}  // namespace
+}  // namespace brindlemoor::testing

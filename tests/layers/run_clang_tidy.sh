@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# clang-tidy with the repository's .clang-tidy (a few bug-prone and
+# performance checks) on the program's own sources, as the build compiles
+# them; any finding fails.
+#   run_clang_tidy.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+
+source_dir="$1"
+build_dir="$2"
+[ -f "$build_dir/compile_commands.json" ] || {
+    echo "FAIL: no compile_commands.json in $build_dir" >&2
+    exit 1
+}
+mapfile -t files < <(cd "$source_dir" && find party fields ui app -name '*.cpp' | sort)
+[ "${#files[@]}" -gt 0 ] || {
+    echo "FAIL: no sources found under $source_dir" >&2
+    exit 1
+}
+cd "$source_dir"
+# Two at a time: the test command runs other tests beside this one.
+printf '%s\n' "${files[@]}" |
+    xargs -P 2 -n 4 clang-tidy -p "$build_dir" --quiet --warnings-as-errors='*' || {
+    echo "FAIL: clang-tidy found the problems above" >&2
+    exit 1
+}
+echo "PASS: ${#files[@]} files"

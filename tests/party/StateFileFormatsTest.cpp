@@ -1,0 +1,209 @@
+// Load and Save of the real states of each emulator, through the file: the
+// block is found, a save changes only the block in the innermost data, keeps
+// the container's kind, patches a plain state in place and replaces a
+// compressed one whole, with its permission bits, through a link. What the
+// format layer refuses is never written.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "party/formats/StateFormat.h"
+#include "tests/support/FormatFixtures.h"
+#include "tests/support/StateFileFixture.h"
+
+namespace brindlemoor::testing {
+namespace {
+
+using Process::LoadState;
+using Process::SaveState;
+
+enum class Container { Gzip, Rzip, Plain };
+
+struct RealState {
+    const char* file;
+    Container container;
+};
+
+void PrintTo(const RealState& state, std::ostream* out) {
+    *out << state.file;
+}
+
+const RealState kRealStates[] = {
+    {"snes9x-1.63.000", Container::Gzip},
+    {"mednafen-1.29-snes.mc0", Container::Gzip},
+    {"mednafen-1.29-snes_faust.mc0", Container::Gzip},
+    {"retroarch-1.14-snes9x-rzip.state", Container::Rzip},
+    {"retroarch-1.14-snes9x.state", Container::Plain},
+    {"retroarch-1.14-bsnes-mercury-accuracy.state", Container::Plain},
+    {"retroarch-1.14-bsnes-mercury-accuracy-save-ram-8k.state", Container::Plain},
+    {"retroarch-1.14-bsnes-mercury-balanced.state", Container::Plain},
+    {"retroarch-1.14-bsnes-mercury-performance.state", Container::Plain},
+    {"retroarch-1.14-bsnes-115.state", Container::Plain},
+};
+
+Container containerOf(const Bytes& file) {
+    if (file.size() >= 2 && file[0] == 0x1F && file[1] == 0x8B) return Container::Gzip;
+    if (file.size() >= 8 && std::memcmp(file.data(), "#RZIPv\x01#", 8) == 0) return Container::Rzip;
+    return Container::Plain;
+}
+
+// Where the block lies in the innermost data: the cartridge's marker, first
+// found there (the cartridge copies it to WRAM 0xA000 every frame, further on).
+std::size_t markerOffset(const Bytes& data) {
+    const BlockBytes marker = cartridgeMarker(1);
+    const auto at = std::search(data.begin(), data.end(), marker.begin(), marker.end());
+    EXPECT_NE(at, data.end()) << "no marker";
+    return static_cast<std::size_t>(at - data.begin());
+}
+
+std::size_t entriesIn(const std::filesystem::path& folder) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                  std::filesystem::directory_iterator()));
+}
+
+class RealStateTest : public StateFileTest, public ::testing::WithParamInterface<RealState> {
+  protected:
+    Bytes original = readStateFixture(GetParam().file);
+    std::string name = dir.write(GetParam().file, original);
+};
+
+TEST_P(RealStateTest, SaveChangesOnlyTheBlockAndKeepsTheContainer) {
+    ::chmod(name.c_str(), 0640);
+    struct stat before {};
+    ASSERT_EQ(::stat(name.c_str(), &before), 0);
+
+    LoadState(party, name, pointer);
+    EXPECT_EQ(party, decodeBlock(cartridgeMarker(1)));
+    const PartyTable edited = decodeBlock(cartridgeMarker(2));
+    party = edited;
+    SaveState(party, name, pointer);
+    EXPECT_EQ(party, edited);
+    expectPointerRestored();
+
+    const Bytes after = readAll(name);
+    EXPECT_EQ(containerOf(after), GetParam().container);
+    // Decoded apart from the editor: only the 384 bytes of the block differ.
+    const Bytes innerBefore = innermost(original);
+    Bytes innerAfter = innermost(after);
+    ASSERT_EQ(innerAfter.size(), innerBefore.size());
+    const std::size_t at = markerOffset(innerBefore);
+    const BlockBytes marker2 = cartridgeMarker(2);
+    EXPECT_TRUE(std::equal(marker2.begin(), marker2.end(), innerAfter.begin() + at));
+    std::copy_n(innerBefore.begin() + at, kBlockSize, innerAfter.begin() + at);
+    EXPECT_TRUE(innerAfter == innerBefore) << "a byte outside the block changed";
+
+    struct stat now {};
+    ASSERT_EQ(::stat(name.c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode & 07777, 0640u);
+    EXPECT_EQ(entriesIn(dir.path()), 1u) << "a new file was left beside the state";
+    // A plain state is the same file, patched; a compressed one a new file.
+    EXPECT_EQ(now.st_ino == before.st_ino, GetParam().container == Container::Plain);
+}
+
+TEST_P(RealStateTest, ALinkKeepsPointingToTheSavedState) {
+    const auto link = dir.path() / "link";
+    std::filesystem::create_symlink(name, link);
+    LoadState(party, link.string(), pointer);
+    party(2).Level = 77;
+    const PartyTable edited = party;
+    SaveState(party, link.string(), pointer);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), name);
+    PartyTable again;
+    LoadState(again, name, pointer);
+    EXPECT_EQ(again, edited);
+    EXPECT_EQ(entriesIn(dir.path()), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachEmulator, RealStateTest, ::testing::ValuesIn(kRealStates), [](const auto& info) {
+        std::string label = info.param.file;
+        std::replace_if(
+            label.begin(), label.end(),
+            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return label;
+    });
+
+// A file the format layer refuses is neither read into Party nor written:
+// the message says what the file is.
+struct Refused {
+    const char* label;
+    Bytes bytes;
+    const char* says;  // how the reason begins
+};
+
+void PrintTo(const Refused& refused, std::ostream* out) {
+    *out << refused.label;
+}
+
+Bytes withSnes9xVersion(const char* version) {
+    Bytes state = gunzipIndependently(readStateFixture("snes9x-1.63.000"));
+    std::memcpy(state.data() + 9, version, 4);  // "#!s9xsnp:" then the version
+    return state;
+}
+
+class RefusedFileTest : public StateFileTest, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedFileTest, IsNotLoadedAndNotWritten) {
+    const std::string name = dir.write("slot.000", GetParam().bytes);
+    party = distinctParty();
+    for (FileCommand command : {FileCommand::Load, FileCommand::Save}) {
+        try {
+            (command == FileCommand::Load ? LoadState : SaveState)(party, name, pointer,
+                                                                   systemFileIo());
+            ADD_FAILURE() << "accepted";
+        } catch (const StateFileError& e) {
+            EXPECT_EQ(e.step(), FileStep::Format);
+            EXPECT_EQ(e.command(), command);
+            const std::string lead =
+                std::string(command == FileCommand::Load ? "Could not load \""
+                                                         : "Could not save \"") +
+                name + "\": " + GetParam().says;
+            EXPECT_EQ(std::string(e.what()).substr(0, lead.size()), lead) << e.what();
+        }
+    }
+    EXPECT_EQ(party, distinctParty());
+    EXPECT_EQ(readAll(name), GetParam().bytes);
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+    expectPointerRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RefusedFileTest,
+    ::testing::Values(Refused{"Snes9xVersion13", gzipIndependently(withSnes9xVersion("0013")),
+                              "it is a Snes9x snapshot of version 13"},
+                      Refused{"GzipAroundRandomBytes", gzipIndependently(randomBytes(100'000, 5)),
+                              "it is gzip-compressed"},
+                      Refused{"TruncatedGzip",
+                              [] {
+                                  Bytes cut = readStateFixture("snes9x-1.63.000");
+                                  cut.resize(cut.size() / 2);
+                                  return cut;
+                              }(),
+                              "it is gzip-compressed"},
+                      Refused{"Zstandard", Bytes{0x28, 0xB5, 0x2F, 0xFD, 0, 0, 0, 0},
+                              "it is a Zstandard"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A state far larger than any emulator writes is refused before it is
+// decoded, so a stray archive can't fill the memory.
+TEST_F(StateFileTest, AHugeGzipFileIsRefusedAsNoState) {
+    const std::string name = (dir.path() / "huge.000").string();
+    dir.write("huge.000", Bytes{0x1F, 0x8B, 8, 0});
+    std::filesystem::resize_file(name, kMaxDecodedSize + 1);
+    try {
+        LoadState(party, name, pointer);
+        ADD_FAILURE() << "accepted";
+    } catch (const StateFileError& e) {
+        EXPECT_EQ(e.step(), FileStep::Format);
+        EXPECT_EQ(std::string(e.what()),
+                  "Could not load \"" + name + "\": it is too large to be a save state.");
+    }
+    expectPointerRestored();
+}
+
+}  // namespace
+}  // namespace brindlemoor::testing

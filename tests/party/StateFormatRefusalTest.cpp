@@ -1,0 +1,265 @@
+// Files that look like a known container or header but are not one this
+// editor reads: each is refused with a clause that says what it is, and none
+// is left to the in-place path, which would write into it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+#include "party/formats/StateFormat.h"
+#include "tests/support/FormatFixtures.h"
+
+namespace brindlemoor {
+namespace {
+
+using namespace testing;
+
+ByteVector snes9xSnapshot() {
+    return gunzipIndependently(readStateFixture("snes9x-1.63.000"));
+}
+ByteVector faustState() {
+    return gunzipIndependently(readStateFixture("mednafen-1.29-snes_faust.mc0"));
+}
+ByteVector mercuryPayload() {
+    return firstChunkOf(readStateFixture("retroarch-1.14-bsnes-mercury-accuracy.state"));
+}
+ByteVector v115Payload() {
+    return firstChunkOf(readStateFixture("retroarch-1.14-bsnes-115.state"));
+}
+
+ByteVector withBytes(ByteVector bytes, std::size_t at, const std::string& text) {
+    std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    return bytes;
+}
+ByteVector cut(ByteVector bytes, std::size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+ByteVector grown(ByteVector bytes, std::size_t extra) {
+    bytes.resize(bytes.size() + extra, 0);
+    return bytes;
+}
+ByteVector withLe32(ByteVector bytes, std::size_t at, std::uint32_t value) {
+    putLe32(bytes, at, value);
+    return bytes;
+}
+std::size_t find(const ByteVector& bytes, const std::string& text) {
+    const auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+    if (at == bytes.end()) throw std::runtime_error("no " + text);
+    return static_cast<std::size_t>(at - bytes.begin());
+}
+ByteVector randomBytes(std::size_t size) {
+    std::mt19937 engine(15);
+    ByteVector bytes(size);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(engine());
+    return bytes;
+}
+
+struct Refusal {
+    const char* name;
+    std::function<ByteVector()> file;
+    const char* clause;
+};
+
+const char* const kGzipDamaged =
+    "it is gzip-compressed, but the compressed data is cut short or "
+    "damaged";
+const char* const kRzipDamaged =
+    "it is RZIP-compressed, but the compressed data is cut short or "
+    "damaged";
+
+const Refusal kRefusals[] = {
+    // Versions, profiles and layouts this editor does not know.
+    {"Snes9xVersion13", [] { return withBytes(snes9xSnapshot(), 9, "0013"); },
+     "it is a Snes9x snapshot of version 13, which this editor does not read"},
+    {"Snes9xVersion13Gzipped",
+     [] { return gzipIndependently(withBytes(snes9xSnapshot(), 9, "0013")); },
+     "it is a Snes9x snapshot of version 13, which this editor does not read"},
+    {"RzipVersion2",
+     [] { return withBytes(readStateFixture("retroarch-1.14-snes9x-rzip.state"), 6, "\x02"); },
+     "it is a RetroArch state compressed with RZIP version 2, which this editor does not read"},
+    {"RastateVersion2",
+     [] { return withBytes(readStateFixture("retroarch-1.14-snes9x.state"), 7, "\x02"); },
+     "it is a RetroArch state of container version 2, which this editor does not read"},
+    {"RastateWithoutMem",
+     [] { return withBytes(readStateFixture("retroarch-1.14-snes9x.state"), 8, "MEX "); },
+     "it is a RetroArch state without a core's data"},
+    {"RastateOfAnotherCore",
+     [] { return withBytes(readStateFixture("retroarch-1.14-snes9x.state"), 16, "#!nes"); },
+     "it is a RetroArch state of a core this editor does not read"},
+    {"RastateWithTwoMemChunks",
+     [] {
+         const ByteVector mem = firstChunkOf(readStateFixture("retroarch-1.14-snes9x.state"));
+         return rastateOf({{"MEM ", mem}, {"MEM ", mem}});
+     },
+     "it is a RetroArch state with two cores' data, which this editor does not read"},
+    {"MercuryVersion26", [] { return withLe32(mercuryPayload(), 4, 26); },
+     "it is a bsnes-mercury state of version 26, which this editor does not read"},
+    {"MercuryUnknownProfile",
+     [] { return withBytes(mercuryPayload(), 8 + 64 + 512, std::string("Turbo\0\0\0\0", 9)); },
+     "it is a bsnes-mercury state of the profile \"Turbo\", which this editor does not read"},
+    {"MercurySizeFitsNoSaveRam", [] { return grown(mercuryPayload(), 100); },
+     "it is a bsnes-mercury state (Accuracy profile) whose size fits no cartridge save RAM"},
+    {"MercurySmallerThanWithoutSaveRam", [] { return cut(mercuryPayload(), 289684 - 2048); },
+     "it is a bsnes-mercury state (Accuracy profile) whose size fits no cartridge save RAM"},
+    {"MercurySaveRamOver512KiB", [] { return grown(mercuryPayload(), 1024 << 10); },
+     "it is a bsnes-mercury state (Accuracy profile) whose size fits no cartridge save RAM"},
+    {"MercuryInRastateSizeFitsNoSaveRam",
+     [] {
+         return rastateOf({{"MEM ", grown(mercuryPayload(), 1000)}});
+     },
+     "it is a bsnes-mercury state (Accuracy profile) whose size fits no cartridge save RAM"},
+    {"V115SizeFitsNoSaveRam",
+     [] {
+         const ByteVector bytes = grown(v115Payload(), 1000);
+         return withLe32(bytes, 4, static_cast<std::uint32_t>(bytes.size()));
+     },
+     "it is a bsnes v115 state whose size fits no cartridge save RAM"},
+    {"V115SizeFieldDisagrees", [] { return withLe32(v115Payload(), 4, 282231 + 8192); },
+     "it is a bsnes v115 state, but cut short or damaged"},
+    {"BsnesVersion114", [] { return withBytes(v115Payload(), 8, std::string("114\0\0", 5)); },
+     "it is a bsnes state of version \"114\", which this editor does not read"},
+    {"MednafenWithoutWram",
+     [] { return withBytes(faustState(), find(faustState(), "WRAM"), "WRAX"); },
+     "it is a Mednafen state of a system or module this editor does not read"},
+    {"MednafenBigEndian", [] { return withLe32(faustState(), 20, 0x80000000u | 441644); },
+     "it is a Mednafen state with big-endian data, which this editor does not read"},
+
+    // Lengths past the end, and cut-off files.
+    {"RastateChunkPastTheEnd",
+     [] { return withLe32(readStateFixture("retroarch-1.14-snes9x.state"), 12, 0x00F00000); },
+     "it is a RetroArch state, but cut short or damaged"},
+    {"RastateWithoutEnd",
+     [] {
+         const ByteVector f = readStateFixture("retroarch-1.14-snes9x.state");
+         return cut(f, f.size() - 8);
+     },
+     "it is a RetroArch state, but cut short or damaged"},
+    {"Snes9xBlockPastTheEnd", [] { return cut(snes9xSnapshot(), 0x10B97 + 100); },
+     "it is a Snes9x snapshot, but cut short or damaged"},
+    {"Snes9xWithoutRam",
+     [] { return withBytes(snes9xSnapshot(), find(snes9xSnapshot(), "RAM:131072:"), "RAX"); },
+     "it is a Snes9x snapshot, but cut short or damaged"},
+    {"Snes9xBadLength",
+     [] {
+         return withBytes(snes9xSnapshot(), find(snes9xSnapshot(), "RAM:131072:"), "RAM:13x072");
+     },
+     "it is a Snes9x snapshot, but cut short or damaged"},
+    {"MednafenSectionPastTheEnd",
+     [] {
+         const ByteVector f = faustState();
+         return withLe32(cut(f, f.size() - 10), 20, static_cast<std::uint32_t>(f.size() - 10));
+     },
+     "it is a Mednafen state, but cut short or damaged"},
+    {"MednafenPreviewPastTheEnd", [] { return withLe32(faustState(), 24, 0x10000); },
+     "it is a Mednafen state, but cut short or damaged"},
+    {"MednafenTotalDisagrees", [] { return withLe32(faustState(), 20, 441644 + 1); },
+     "it is a Mednafen state, but cut short or damaged"},
+    {"RzipChunkPastTheEnd",
+     [] { return withLe32(readStateFixture("retroarch-1.14-snes9x-rzip.state"), 20, 0x100000); },
+     kRzipDamaged},
+    {"RzipCutShort",
+     [] {
+         const ByteVector f = readStateFixture("retroarch-1.14-snes9x-rzip.state");
+         return cut(f, f.size() - 100);
+     },
+     kRzipDamaged},
+    {"RzipTotalDisagrees",
+     [] { return withLe32(readStateFixture("retroarch-1.14-snes9x-rzip.state"), 12, 823432 - 1); },
+     kRzipDamaged},
+    {"RzipHeaderOnly", [] { return cut(readStateFixture("retroarch-1.14-snes9x-rzip.state"), 12); },
+     kRzipDamaged},
+    {"GzipCutInHalf",
+     [] {
+         const ByteVector f = readStateFixture("snes9x-1.63.000");
+         return cut(f, f.size() / 2);
+     },
+     kGzipDamaged},
+    {"GzipWithoutItsLength",
+     [] {
+         const ByteVector f = readStateFixture("snes9x-1.63.000");
+         return cut(f, f.size() - 4);
+     },
+     kGzipDamaged},
+    {"GzipHeaderOnly", [] { return cut(readStateFixture("snes9x-1.63.000"), 10); }, kGzipDamaged},
+    {"GzipWrongCrc",
+     [] {
+         ByteVector f = readStateFixture("snes9x-1.63.000");
+         f[f.size() - 8] ^= 0x01;
+         return f;
+     },
+     kGzipDamaged},
+    {"GzipDamagedData",
+     [] {
+         ByteVector f = readStateFixture("snes9x-1.63.000");
+         for (std::size_t i = 100; i < 140; ++i) f[i] = 0xFF;
+         return f;
+     },
+     kGzipDamaged},
+    {"GzipTwoMembers",
+     [] {
+         ByteVector f = readStateFixture("snes9x-1.63.000");
+         const ByteVector second = f;
+         f.insert(f.end(), second.begin(), second.end());
+         return f;
+     },
+     "it is gzip-compressed, but more data follows the end of its compressed data"},
+
+    // Compressed data that is not a state, and decompression bombs.
+    {"GzipAroundRandomBytes", [] { return gzipIndependently(randomBytes(4096)); },
+     "it is gzip-compressed, but not a save state this editor knows"},
+    {"GzipAroundARetroArchState",
+     [] { return gzipIndependently(readStateFixture("retroarch-1.14-snes9x.state")); },
+     "it is gzip-compressed, but not a save state this editor knows"},
+    {"RzipAroundAMednafenState", [] { return rzipOf(faustState(), 131072); },
+     "it is RZIP-compressed, but not a save state this editor knows"},
+    {"GzipOf64MiB", [] { return gzipIndependently(ByteVector(kMaxDecodedSize, 0)); },
+     "it is gzip-compressed, but not a save state this editor knows"},
+    {"GzipBomb", [] { return gzipIndependently(ByteVector(kMaxDecodedSize + 1, 0)); },
+     "it is gzip-compressed, but unpacks to more than 64 MiB, more than any save state"},
+    {"RzipBomb",
+     [] {
+         return withLe32(readStateFixture("retroarch-1.14-snes9x-rzip.state"), 16, 1);  // +4 GiB
+     },
+     "it is RZIP-compressed, but unpacks to more than 64 MiB, more than any save state"},
+    {"StateLargerThan64MiB",
+     [] { return grown(readStateFixture("retroarch-1.14-snes9x.state"), kMaxDecodedSize); },
+     "it is larger than 64 MiB, more than any save state"},
+
+    // Other archives.
+    {"Zstandard", [] { return grown(bytesOf("\x28\xB5\x2F\xFD"), 100); },
+     "it is a Zstandard archive, not a save state"},
+    {"Zip", [] { return grown(bytesOf("PK\x03\x04"), 100); },
+     "it is a ZIP archive, not a save state"},
+    {"Xz",
+     [] {
+         return grown(ByteVector{0xFD, '7', 'z', 'X', 'Z', 0x00}, 100);
+     },
+     "it is an xz archive, not a save state"},
+    {"Bzip2", [] { return grown(bytesOf("BZh9"), 100); },
+     "it is a bzip2 archive, not a save state"},
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
+class Refused : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(Refused, WithAClauseSayingWhatTheFileIs) {
+    const ByteVector file = GetParam().file();
+    EXPECT_TRUE(needsDecoding(std::span(file).first(std::min(file.size(), kFormatHeadSize))));
+    try {
+        decodeState(file);
+        FAIL() << "decoded";
+    } catch (const StateFormatError& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().clause);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StateFormat, Refused, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace brindlemoor

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "party/FileIo.h"
+
+namespace brindlemoor::testing {
+
+// The base of the FileIo doubles: passes every call on to another FileIo
+// (the real system calls unless a test says otherwise), after beforeCall().
+// A double overrides only the calls it changes, so a call added to FileIo
+// needs one forwarding line here and nothing in the doubles.
+class ForwardingFileIo : public FileIo {
+  public:
+    FileIo* inner = &systemFileIo();
+
+    int open(const char* path, int flags) override {
+        beforeCall();
+        return inner->open(path, flags);
+    }
+    int checkRegular(int fd, bool* isRegular) override {
+        beforeCall();
+        return inner->checkRegular(fd, isRegular);
+    }
+    ssize_t pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override {
+        beforeCall();
+        return inner->pread(fd, buffer, count, offset);
+    }
+    ssize_t pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override {
+        beforeCall();
+        return inner->pwrite(fd, buffer, count, offset);
+    }
+    int fsync(int fd) override {
+        beforeCall();
+        return inner->fsync(fd);
+    }
+    int close(int fd) override {
+        beforeCall();
+        return inner->close(fd);
+    }
+    int realPath(const char* path, std::string* resolved) override {
+        beforeCall();
+        return inner->realPath(path, resolved);
+    }
+    int create(const char* path, int flags, mode_t mode) override {
+        beforeCall();
+        return inner->create(path, flags, mode);
+    }
+    int permissions(int fd, mode_t* mode) override {
+        beforeCall();
+        return inner->permissions(fd, mode);
+    }
+    int setPermissions(int fd, mode_t mode) override {
+        beforeCall();
+        return inner->setPermissions(fd, mode);
+    }
+    int rename(const char* from, const char* to) override {
+        beforeCall();
+        return inner->rename(from, to);
+    }
+    int unlink(const char* path) override {
+        beforeCall();
+        return inner->unlink(path);
+    }
+
+  protected:
+    // Runs before each call is passed on: a double that watches every call
+    // overrides this alone.
+    virtual void beforeCall() {}
+};
+
+}  // namespace brindlemoor::testing

@@ -1,8 +1,8 @@
 // Thousands of random state files, each loaded, edited through the value rule
 // with random texts in random boxes of random members, and saved: every byte
 // outside the party block must survive, and the block must hold exactly what
-// the edits made of it. One case in kRealStateShare starts instead from one of
-// the other emulators' real states (tests/data/states) with a random block in
+// the edits made of it. One case in BRINDLEMOOR_PROPERTY_REAL_EVERY starts
+// instead from one of the other emulators' real states (tests/data/states) with a random block in
 // it, and the same holds in the state's own terms: in its innermost data,
 // unpacked apart from the editor, only the block differs, and the container
 // stays what it was.
@@ -10,6 +10,8 @@
 //   BRINDLEMOOR_PROPERTY_CASES=200000   run more cases (default 2000)
 //   BRINDLEMOOR_PROPERTY_SEED=N         another series of cases
 //   BRINDLEMOOR_PROPERTY_CASE_SEED=N    run the one case a failure names
+//   BRINDLEMOOR_PROPERTY_REAL_EVERY=N   one case in N starts from a real state
+//                                       (default 25; 1 = every case, 0 = none)
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -48,11 +50,14 @@ constexpr std::uint64_t kDefaultCases = 2000;
 constexpr std::uint64_t kDefaultSeed = 0x5EED'2024;
 constexpr std::size_t kOffset = static_cast<std::size_t>(kBlockOffset);
 constexpr std::size_t kBlockEnd = kOffset + kBlockSize;
-// One case in this many starts from a real state: those cost a decode, and
-// for a compressed one a deflate per save, so they are the fewer.
-constexpr std::int64_t kRealStateShare = 4;
-// From this many cases on, every container kind must have come up.
-constexpr std::uint64_t kCasesForEveryContainer = 400;
+// One case in this many starts from a real state by default: a real state is
+// up to 820 KB, read and decoded whole at every load and save, and a
+// compressed one costs a deflate per save, so they are the fewer.
+constexpr std::uint64_t kDefaultRealEvery = 25;
+// From this many real-state cases on, every container kind must have come up
+// (each is picked with a chance of one in three), and some save failed (one
+// in four is made to fail, and most of those do).
+constexpr std::uint64_t kRealCasesForEveryContainer = 30;
 
 std::optional<std::uint64_t> environmentNumber(const char* name) {
     const char* text = std::getenv(name);
@@ -157,27 +162,40 @@ struct RealState {
     std::optional<DecodedState> decoded;  // the editor's decoding, to repack with another block
 };
 
-const char* const kRealStateNames[] = {
-    "snes9x-1.63.000",
-    "mednafen-1.29-snes.mc0",
-    "mednafen-1.29-snes_faust.mc0",
-    "retroarch-1.14-snes9x-rzip.state",
-    "retroarch-1.14-snes9x.state",
-    "retroarch-1.14-bsnes-mercury-accuracy.state",
-    "retroarch-1.14-bsnes-mercury-accuracy-save-ram-8k.state",
-    "retroarch-1.14-bsnes-mercury-balanced.state",
-    "retroarch-1.14-bsnes-mercury-performance.state",
-    "retroarch-1.14-bsnes-115.state",
+// The real states by their container: a case picks the container first, so
+// the one RZIP state comes up as often as the six plain ones together.
+const std::vector<std::vector<const char*>> kRealStateNames = {
+    {
+        "retroarch-1.14-snes9x.state",
+        "retroarch-1.14-bsnes-mercury-accuracy.state",
+        "retroarch-1.14-bsnes-mercury-accuracy-save-ram-8k.state",
+        "retroarch-1.14-bsnes-mercury-balanced.state",
+        "retroarch-1.14-bsnes-mercury-performance.state",
+        "retroarch-1.14-bsnes-115.state",
+    },
+    {
+        "snes9x-1.63.000",
+        "mednafen-1.29-snes.mc0",
+        "mednafen-1.29-snes_faust.mc0",
+    },
+    {
+        "retroarch-1.14-snes9x-rzip.state",
+    },
 };
+constexpr std::array kContainers{Container::Plain, Container::Gzip, Container::Rzip};
 
-const RealState& realState(std::size_t which) {
-    static std::map<std::size_t, RealState> loaded;
-    auto found = loaded.find(which);
+const RealState& realState(std::size_t container, std::size_t which) {
+    static std::map<std::pair<std::size_t, std::size_t>, RealState> loaded;
+    const auto key = std::make_pair(container, which);
+    auto found = loaded.find(key);
     if (found != loaded.end()) return found->second;
     RealState state;
-    state.name = kRealStateNames[which];
+    state.name = kRealStateNames.at(container).at(which);
     state.file = readStateFixture(state.name);
     state.container = containerOf(state.file);
+    if (state.container != kContainers.at(container)) {
+        throw std::runtime_error(state.name + " is not in the container its table says");
+    }
     state.inner = innermost(state.file);
     // The block is where the test cartridge left its marker first.
     const BlockBytes marker = cartridgeMarker(1);
@@ -190,7 +208,7 @@ const RealState& realState(std::size_t which) {
                                                      state.file[10] << 16 | state.file[11] << 24);
     }
     state.decoded = decodeState(state.file);
-    return loaded.emplace(which, std::move(state)).first->second;
+    return loaded.emplace(key, std::move(state)).first->second;
 }
 
 // Whether file is the state with `block` as its block and nothing else
@@ -239,11 +257,12 @@ struct Totals {
 // checked along the way.
 class RoundTripCase {
   public:
-    RoundTripCase(std::uint64_t seed, const TempDir& dir, Totals& totals)
-        : engine_(seed), dir_(dir), totals_(totals) {}
+    RoundTripCase(std::uint64_t seed, std::uint64_t realEvery, const TempDir& dir, Totals& totals)
+        : engine_(seed), realEvery_(realEvery), dir_(dir), totals_(totals) {}
 
     void run() {
-        if (uniform(engine_, 0, kRealStateShare - 1) == 0) {
+        if (realEvery_ != 0 &&
+            uniform(engine_, 0, static_cast<std::int64_t>(realEvery_) - 1) == 0) {
             ASSERT_NO_FATAL_FAILURE(startFromRealState());
         } else {
             original_ = randomPlainFile(engine_, randomLength(engine_));
@@ -258,7 +277,8 @@ class RoundTripCase {
         model_ = loaded_;
 
         ASSERT_NO_FATAL_FAILURE(edit());
-        if (uniform(engine_, 0, 7) == 0) {
+        // A real state's save fails more often: it has more steps to fail.
+        if (uniform(engine_, 0, real_ != nullptr ? 3 : 7) == 0) {
             if (real_ != nullptr) {
                 ASSERT_NO_FATAL_FAILURE(failedRealStateSave());
             } else {
@@ -391,8 +411,9 @@ class RoundTripCase {
     // packed by the editor (a compressed state keeps the emulator's own
     // header) or, half the time, by zlib alone from the patched data.
     void startFromRealState() {
-        real_ = &realState(static_cast<std::size_t>(
-            uniform(engine_, 0, static_cast<std::int64_t>(std::size(kRealStateNames)) - 1)));
+        const auto container = static_cast<std::size_t>(uniform(engine_, 0, 2));
+        const std::int64_t count = static_cast<std::int64_t>(kRealStateNames[container].size());
+        real_ = &realState(container, static_cast<std::size_t>(uniform(engine_, 0, count - 1)));
         const Bytes random = randomFile(engine_, kBlockSize);
         std::copy(random.begin(), random.end(), startBlock_.begin());
         packedByEditor_ = real_->container == Container::Plain || uniform(engine_, 0, 1) == 0;
@@ -498,6 +519,10 @@ class RoundTripCase {
         if (compressed) {
             const bool replaced =
                 *failedAt == FileStep::FlushFolder || *failedAt == FileStep::ReadBack;
+            // The first call of every step comes before the copy replaces the
+            // state, so a fault there must stop the save short of it.
+            ASSERT_FALSE(replaced && io.failFromCall == 1)
+                << "a fault at a first call went on to replace the state";
             if (replaced) {
                 ASSERT_TRUE(holdsBlock(after, *real_, written))
                     << "failed after the copy replaced it";
@@ -534,7 +559,8 @@ class RoundTripCase {
         ASSERT_EQ(state_.Party, model_);
         ASSERT_NO_FATAL_FAILURE(checkMembers());
         if (!shown_[1] && !shown_[2] && !shown_[3] && !shown_[4]) {
-            ASSERT_TRUE(holdsBlock(after_, *real_, startBlock_));
+            ASSERT_TRUE(std::equal(block.begin(), block.end(), startBlock_.begin()))
+                << "a load and save without an edit changed the block";
             // The editor packs the same data the same way every time.
             if (packedByEditor_) {
                 ASSERT_EQ(after_, original_) << "a save without an edit changed the file";
@@ -592,6 +618,7 @@ class RoundTripCase {
     }
 
     Engine engine_;
+    std::uint64_t realEvery_;
     const TempDir& dir_;
     Totals& totals_;
     std::string name_;
@@ -626,9 +653,16 @@ TEST(RoundTripProperty, RandomFilesAndEditsChangeOnlyTheBlockAndOnlyAsEdited) {
     Totals totals;
     std::uint64_t failures = 0;
 
+    const std::uint64_t realEvery =
+        environmentNumber("BRINDLEMOOR_PROPERTY_REAL_EVERY").value_or(kDefaultRealEvery);
+    // A case's seed replays it only under the share it ran with.
+    const std::string share = realEvery == kDefaultRealEvery
+                                  ? ""
+                                  : " BRINDLEMOOR_PROPERTY_REAL_EVERY=" + std::to_string(realEvery);
+
     if (const auto one = environmentNumber("BRINDLEMOOR_PROPERTY_CASE_SEED")) {
         SCOPED_TRACE("case seed " + std::to_string(*one));
-        RoundTripCase(*one, dir, totals).run();
+        RoundTripCase(*one, realEvery, dir, totals).run();
         return;
     }
 
@@ -638,10 +672,10 @@ TEST(RoundTripProperty, RandomFilesAndEditsChangeOnlyTheBlockAndOnlyAsEdited) {
         environmentNumber("BRINDLEMOOR_PROPERTY_CASES").value_or(kDefaultCases);
     for (std::uint64_t i = 0; i < cases; ++i) {
         const std::uint64_t one = caseSeed(seed, i);
-        SCOPED_TRACE("BRINDLEMOOR_PROPERTY_SEED=" + std::to_string(seed) + ", case " +
-                     std::to_string(i) +
-                     ": rerun it with BRINDLEMOOR_PROPERTY_CASE_SEED=" + std::to_string(one));
-        RoundTripCase(one, dir, totals).run();
+        SCOPED_TRACE(
+            "BRINDLEMOOR_PROPERTY_SEED=" + std::to_string(seed) + ", case " + std::to_string(i) +
+            ": rerun it with BRINDLEMOOR_PROPERTY_CASE_SEED=" + std::to_string(one) + share);
+        RoundTripCase(one, realEvery, dir, totals).run();
         if (HasFailure()) {
             ++failures;
             break;  // the first failing case is the one worth reading
@@ -654,13 +688,20 @@ TEST(RoundTripProperty, RandomFilesAndEditsChangeOnlyTheBlockAndOnlyAsEdited) {
               << " plain, " << totals.realStateCases[Container::Gzip] << " gzip, "
               << totals.realStateCases[Container::Rzip] << " RZIP cases, "
               << totals.realStateFaultedSaves << " failed saves\n";
-    // The real states must really have run: a run long enough meets each kind.
-    if (failures == 0 && cases >= kCasesForEveryContainer) {
-        for (Container kind : {Container::Plain, Container::Gzip, Container::Rzip}) {
-            EXPECT_GT(totals.realStateCases[kind], 0u)
-                << "no " << containerName(kind) << " state ran";
+    // The real states must really have run: a run long enough meets each
+    // container kind, and makes some of their saves fail.
+    if (failures == 0 && realEvery != 0 && cases >= 10 * realEvery) {
+        std::uint64_t realCases = 0;
+        for (const auto& [kind, count] : totals.realStateCases) realCases += count;
+        EXPECT_GT(realCases, 0u) << "no case started from a real state";
+        if (realCases >= kRealCasesForEveryContainer) {
+            for (Container kind : kContainers) {
+                EXPECT_GT(totals.realStateCases[kind], 0u)
+                    << "no " << containerName(kind) << " state ran";
+            }
+            EXPECT_GT(totals.realStateFaultedSaves, 0u)
+                << "no save of a real state was made to fail";
         }
-        EXPECT_GT(totals.realStateFaultedSaves, 0u) << "no save of a real state was made to fail";
     }
 }
 

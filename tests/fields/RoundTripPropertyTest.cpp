@@ -1,11 +1,17 @@
 // Thousands of random state files, each loaded, edited through the value rule
 // with random texts in random boxes of random members, and saved: every byte
 // outside the party block must survive, and the block must hold exactly what
-// the edits made of it.
+// the edits made of it. One case in BRINDLEMOOR_PROPERTY_REAL_EVERY starts
+// instead from one of the other emulators' real states (tests/data/states) with a random block in
+// it, and the same holds in the state's own terms: in its innermost data,
+// unpacked apart from the editor, only the block differs, and the container
+// stays what it was.
 //
 //   BRINDLEMOOR_PROPERTY_CASES=200000   run more cases (default 2000)
 //   BRINDLEMOOR_PROPERTY_SEED=N         another series of cases
 //   BRINDLEMOOR_PROPERTY_CASE_SEED=N    run the one case a failure names
+//   BRINDLEMOOR_PROPERTY_REAL_EVERY=N   one case in N starts from a real state
+//                                       (default 25; 1 = every case, 0 = none)
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,8 +20,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <iterator>
+#include <map>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 
 #include "party/BlockCodec.h"
 #include "party/StateFile.h"
@@ -23,6 +34,7 @@
 #include "tests/fields/RandomText.h"
 #include "tests/support/EditorPanel.h"
 #include "tests/support/FaultyFileIo.h"
+#include "tests/support/FormatFixtures.h"
 #include "tests/support/PartyModel.h"
 #include "tests/support/RecordingBusyPointer.h"
 #include "tests/support/StateBytes.h"
@@ -38,6 +50,14 @@ constexpr std::uint64_t kDefaultCases = 2000;
 constexpr std::uint64_t kDefaultSeed = 0x5EED'2024;
 constexpr std::size_t kOffset = static_cast<std::size_t>(kBlockOffset);
 constexpr std::size_t kBlockEnd = kOffset + kBlockSize;
+// One case in this many starts from a real state by default: a real state is
+// up to 820 KB, read and decoded whole at every load and save, and a
+// compressed one costs a deflate per save, so they are the fewer.
+constexpr std::uint64_t kDefaultRealEvery = 25;
+// From this many real-state cases on, every container kind must have come up
+// (each is picked with a chance of one in three), and some save failed (one
+// in four is made to fail, and most of those do).
+constexpr std::uint64_t kRealCasesForEveryContainer = 30;
 
 std::optional<std::uint64_t> environmentNumber(const char* name) {
     const char* text = std::getenv(name);
@@ -112,40 +132,169 @@ bool allZero(const Bytes& bytes, std::size_t from, std::size_t to) {
                        [](std::uint8_t b) { return b == 0; });
 }
 
+enum class Container { Plain, Gzip, Rzip };
+
+const char* containerName(Container container) {
+    switch (container) {
+        case Container::Gzip:
+            return "gzip";
+        case Container::Rzip:
+            return "RZIP";
+        default:
+            return "plain";
+    }
+}
+
+Container containerOf(const Bytes& file) {
+    if (file.size() >= 2 && file[0] == 0x1F && file[1] == 0x8B) return Container::Gzip;
+    if (file.size() >= 8 && std::memcmp(file.data(), "#RZIPv\x01#", 8) == 0) return Container::Rzip;
+    return Container::Plain;
+}
+
+// One real state as the cases start from it, read and unpacked once.
+struct RealState {
+    std::string name;
+    Bytes file;
+    Container container = Container::Plain;
+    Bytes inner;              // its innermost data, unpacked by zlib alone
+    std::size_t blockAt = 0;  // where the block lies in inner
+    std::uint32_t rzipChunk = 0;
+    std::optional<DecodedState> decoded;  // the editor's decoding, to repack with another block
+};
+
+// The real states by their container: a case picks the container first, so
+// the one RZIP state comes up as often as the six plain ones together.
+const std::vector<std::vector<const char*>> kRealStateNames = {
+    {
+        "retroarch-1.14-snes9x.state",
+        "retroarch-1.14-bsnes-mercury-accuracy.state",
+        "retroarch-1.14-bsnes-mercury-accuracy-save-ram-8k.state",
+        "retroarch-1.14-bsnes-mercury-balanced.state",
+        "retroarch-1.14-bsnes-mercury-performance.state",
+        "retroarch-1.14-bsnes-115.state",
+    },
+    {
+        "snes9x-1.63.000",
+        "mednafen-1.29-snes.mc0",
+        "mednafen-1.29-snes_faust.mc0",
+    },
+    {
+        "retroarch-1.14-snes9x-rzip.state",
+    },
+};
+constexpr std::array kContainers{Container::Plain, Container::Gzip, Container::Rzip};
+
+const RealState& realState(std::size_t container, std::size_t which) {
+    static std::map<std::pair<std::size_t, std::size_t>, RealState> loaded;
+    const auto key = std::make_pair(container, which);
+    auto found = loaded.find(key);
+    if (found != loaded.end()) return found->second;
+    RealState state;
+    state.name = kRealStateNames.at(container).at(which);
+    state.file = readStateFixture(state.name);
+    state.container = containerOf(state.file);
+    if (state.container != kContainers.at(container)) {
+        throw std::runtime_error(state.name + " is not in the container its table says");
+    }
+    state.inner = innermost(state.file);
+    // The block is where the test cartridge left its marker first.
+    const BlockBytes marker = cartridgeMarker(1);
+    const auto at =
+        std::search(state.inner.begin(), state.inner.end(), marker.begin(), marker.end());
+    if (at == state.inner.end()) throw std::runtime_error("no marker in " + state.name);
+    state.blockAt = static_cast<std::size_t>(at - state.inner.begin());
+    if (state.container == Container::Rzip) {
+        state.rzipChunk = static_cast<std::uint32_t>(state.file[8] | state.file[9] << 8 |
+                                                     state.file[10] << 16 | state.file[11] << 24);
+    }
+    state.decoded = decodeState(state.file);
+    return loaded.emplace(key, std::move(state)).first->second;
+}
+
+// Whether file is the state with `block` as its block and nothing else
+// changed, in the state's own container: unpacked apart from the editor, its
+// innermost data is the original's but for the block's 384 bytes; a plain
+// state keeps its length.
+::testing::AssertionResult holdsBlock(const Bytes& file, const RealState& state,
+                                      const BlockBytes& block) {
+    if (containerOf(file) != state.container) {
+        return ::testing::AssertionFailure()
+               << "a " << containerName(state.container) << " state became "
+               << containerName(containerOf(file));
+    }
+    Bytes inner;
+    try {
+        inner = innermost(file);
+    } catch (const std::exception& e) {
+        return ::testing::AssertionFailure() << "zlib can't unpack it: " << e.what();
+    }
+    if (inner.size() != state.inner.size()) {
+        return ::testing::AssertionFailure()
+               << "the data is " << inner.size() << " bytes, not " << state.inner.size();
+    }
+    const std::size_t end = state.blockAt + kBlockSize;
+    if (auto same = sameSpan(inner, state.inner, 0, state.blockAt); !same)
+        return same << " before the block";
+    if (auto same = sameSpan(inner, state.inner, end, inner.size()); !same)
+        return same << " after the block";
+    if (!std::equal(block.begin(), block.end(),
+                    inner.begin() + static_cast<std::ptrdiff_t>(state.blockAt))) {
+        return ::testing::AssertionFailure() << "the block isn't the one written";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 struct Totals {
     std::uint64_t cases = 0;
     std::uint64_t bytesCompared = 0;
     std::uint64_t edits = 0;
     std::uint64_t faultedSaves = 0;
+    std::map<Container, std::uint64_t> realStateCases;  // by container kind
+    std::uint64_t realStateFaultedSaves = 0;
 };
 
 // One file, one series of edits, one save, with everything the promise says
 // checked along the way.
 class RoundTripCase {
   public:
-    RoundTripCase(std::uint64_t seed, const TempDir& dir, Totals& totals)
-        : engine_(seed), dir_(dir), totals_(totals) {}
+    RoundTripCase(std::uint64_t seed, std::uint64_t realEvery, const TempDir& dir, Totals& totals)
+        : engine_(seed), realEvery_(realEvery), dir_(dir), totals_(totals) {}
 
     void run() {
-        original_ = randomPlainFile(engine_, randomLength(engine_));
-        name_ = dir_.write("case.zs1", original_);
+        if (realEvery_ != 0 &&
+            uniform(engine_, 0, static_cast<std::int64_t>(realEvery_) - 1) == 0) {
+            ASSERT_NO_FATAL_FAILURE(startFromRealState());
+        } else {
+            original_ = randomPlainFile(engine_, randomLength(engine_));
+            name_ = dir_.write("case.zs1", original_);
+            loaded_ = decodeBlock(blockOf(original_));
+        }
 
         // Whatever was loaded before is replaced by the file's block.
         state_.Party = decodeBlock(randomFile(engine_, kBlockSize));
         LoadState(state_.Party, name_, pointer_);
-        loaded_ = decodeBlock(blockOf(original_));
         ASSERT_EQ(state_.Party, loaded_);
         model_ = loaded_;
 
         ASSERT_NO_FATAL_FAILURE(edit());
-        if (uniform(engine_, 0, 7) == 0) {
-            ASSERT_NO_FATAL_FAILURE(failedSave());
+        // A real state's save fails more often: it has more steps to fail.
+        if (uniform(engine_, 0, real_ != nullptr ? 3 : 7) == 0) {
+            if (real_ != nullptr) {
+                ASSERT_NO_FATAL_FAILURE(failedRealStateSave());
+            } else {
+                ASSERT_NO_FATAL_FAILURE(failedSave());
+            }
         }
-        ASSERT_NO_FATAL_FAILURE(save());
+        if (real_ != nullptr) {
+            ASSERT_NO_FATAL_FAILURE(saveRealState());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(save());
+        }
         ASSERT_NO_FATAL_FAILURE(reloadAndSaveAgain());
         ASSERT_EQ(pointer_.depth, 0);
         ASSERT_FALSE(pointer_.unbalanced);
         ++totals_.cases;
+        if (real_ != nullptr) ++totals_.realStateCases[real_->container];
     }
 
   private:
@@ -258,6 +407,179 @@ class RoundTripCase {
         ++totals_.faultedSaves;
     }
 
+    // A real state, picked at random, with a random block written into it:
+    // packed by the editor (a compressed state keeps the emulator's own
+    // header) or, half the time, by zlib alone from the patched data.
+    void startFromRealState() {
+        const auto container = static_cast<std::size_t>(uniform(engine_, 0, 2));
+        const std::int64_t count = static_cast<std::int64_t>(kRealStateNames[container].size());
+        real_ = &realState(container, static_cast<std::size_t>(uniform(engine_, 0, count - 1)));
+        const Bytes random = randomFile(engine_, kBlockSize);
+        std::copy(random.begin(), random.end(), startBlock_.begin());
+        packedByEditor_ = real_->container == Container::Plain || uniform(engine_, 0, 1) == 0;
+        if (packedByEditor_) {
+            original_ = real_->decoded->withBlock(startBlock_);
+        } else {
+            Bytes inner = real_->inner;
+            std::copy(startBlock_.begin(), startBlock_.end(),
+                      inner.begin() + static_cast<std::ptrdiff_t>(real_->blockAt));
+            original_ = real_->container == Container::Gzip ? gzipIndependently(inner)
+                                                            : rzipOf(inner, real_->rzipChunk);
+        }
+        ASSERT_TRUE(holdsBlock(original_, *real_, startBlock_)) << "the case's own start";
+
+        // A folder of its own, so a copy a save leaves behind shows.
+        folder_ = dir_.path() / "real";
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directory(folder_);
+        name_ = dir_.write("real/" + real_->name, original_);
+        loaded_ = decodeBlock(startBlock_);
+    }
+
+    std::size_t entriesInFolder() const {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder_),
+                                                      std::filesystem::directory_iterator()));
+    }
+
+    // Whether a save that fails from the fault'th call of this step on must
+    // report the failure: the step is one the save takes for this kind of
+    // state, and a failure there loses or risks something. (A later call may
+    // come after the save is done, or be a close of a file only read from.)
+    static bool mustFail(FaultyFileIo::Fault fault, int fromCall, bool compressed) {
+        using Fault = FaultyFileIo::Fault;
+        if (fromCall == 2) {
+            // The second open is the folder's flush or the read-back; the
+            // second flush is the folder's and the second close the copy's.
+            return fault == Fault::Open ||
+                   (compressed && (fault == Fault::Flush || fault == Fault::Close));
+        }
+        if (fromCall != 1) return false;
+        switch (fault) {
+            case Fault::Open:
+            case Fault::CheckRegular:
+            case Fault::Read:
+            case Fault::ShortRead:
+            case Fault::Write:
+            case Fault::ShortWrite:
+            case Fault::Flush:
+                return true;
+            case Fault::Close:  // a compressed state's first close is of a file only read
+                return !compressed;
+            default:  // the steps of replacing a compressed state
+                return compressed;
+        }
+    }
+
+    // A save of a real state that fails at a random step, from a random call
+    // on, with a random reason. It keeps every edit and leaves no copy
+    // behind. A compressed state stays byte for byte as it was until the
+    // copy has replaced it, and from then on is the complete new state; a
+    // plain one keeps every byte outside the block, each block byte old or
+    // new. A fault that comes too late to matter must leave a complete save.
+    void failedRealStateSave() {
+        using Fault = FaultyFileIo::Fault;
+        static constexpr std::array kFaults{
+            Fault::Open,     Fault::CheckRegular, Fault::Read,        Fault::ShortRead,
+            Fault::Write,    Fault::ShortWrite,   Fault::Flush,       Fault::Close,
+            Fault::RealPath, Fault::Create,       Fault::Permissions, Fault::SetPermissions,
+            Fault::Rename};
+        static constexpr std::array kErrors{ENOSPC, EIO, EACCES, EDQUOT, EFBIG, EROFS, EPERM};
+        FaultyFileIo io;
+        io.fault = kFaults[static_cast<std::size_t>(uniform(engine_, 0, kFaults.size() - 1))];
+        io.error = kErrors[static_cast<std::size_t>(uniform(engine_, 0, kErrors.size() - 1))];
+        io.failFromCall =
+            uniform(engine_, 0, 1) == 0 ? 1 : static_cast<int>(uniform(engine_, 2, 6));
+        const bool compressed = real_->container != Container::Plain;
+        const BlockBytes written = encodeBlock(model_);
+        SCOPED_TRACE("fault " + std::to_string(static_cast<int>(io.fault)) + " from call " +
+                     std::to_string(io.failFromCall));
+
+        std::optional<FileStep> failedAt;
+        try {
+            SaveState(state_.Party, name_, pointer_, io);
+        } catch (const StateFileError& e) {
+            failedAt = e.step();
+            EXPECT_EQ(e.fileName(), name_);
+            EXPECT_NE(std::string(e.what()).find(name_), std::string::npos);
+        }
+        ASSERT_EQ(io.openCount(), io.closeCount()) << "a descriptor was left open";
+        ASSERT_EQ(entriesInFolder(), 1u) << "a new copy was left beside the state";
+        const Bytes after = readAll(name_);
+        totals_.bytesCompared += after.size();
+
+        if (!failedAt) {
+            ASSERT_FALSE(mustFail(io.fault, io.failFromCall, compressed))
+                << "a save with a failing step reported success";
+            ASSERT_EQ(state_.Party, model_);
+            ASSERT_TRUE(holdsBlock(after, *real_, written)) << "a save reported done";
+            return;
+        }
+        ASSERT_EQ(state_.Party, model_) << "a failed save lost edits";
+        ASSERT_NE(*failedAt, FileStep::ReadBackDiffers) << "the file holds another block";
+        if (compressed) {
+            const bool replaced =
+                *failedAt == FileStep::FlushFolder || *failedAt == FileStep::ReadBack;
+            // The first call of every step comes before the copy replaces the
+            // state, so a fault there must stop the save short of it.
+            ASSERT_FALSE(replaced && io.failFromCall == 1)
+                << "a fault at a first call went on to replace the state";
+            if (replaced) {
+                ASSERT_TRUE(holdsBlock(after, *real_, written))
+                    << "failed after the copy replaced it";
+            } else {
+                ASSERT_TRUE(after == original_) << "a failed save changed the compressed state";
+            }
+        } else {
+            const std::size_t at = real_->blockAt;  // a plain state is its own innermost data
+            ASSERT_EQ(after.size(), original_.size());
+            ASSERT_TRUE(sameSpan(after, original_, 0, at)) << "before the block";
+            ASSERT_TRUE(sameSpan(after, original_, at + kBlockSize, after.size()))
+                << "after the block";
+            for (std::size_t i = 0; i < kBlockSize; ++i) {
+                ASSERT_TRUE(after[at + i] == original_[at + i] || after[at + i] == written[i])
+                    << "block byte " << i << " is neither the old one nor the new block's";
+            }
+        }
+        ++totals_.faultedSaves;
+        ++totals_.realStateFaultedSaves;
+    }
+
+    void saveRealState() {
+        SaveState(state_.Party, name_, pointer_);
+        after_ = readAll(name_);
+        const BlockBytes block = encodeBlock(model_);
+        ASSERT_TRUE(holdsBlock(after_, *real_, block));
+        if (real_->container == Container::Plain) {
+            ASSERT_EQ(after_.size(), original_.size());
+        }
+        ASSERT_EQ(entriesInFolder(), 1u) << "a new copy was left beside the state";
+        totals_.bytesCompared += after_.size();
+
+        ASSERT_EQ(state_.Party, decodeBlock(block));
+        ASSERT_EQ(state_.Party, model_);
+        ASSERT_NO_FATAL_FAILURE(checkMembers());
+        if (!shown_[1] && !shown_[2] && !shown_[3] && !shown_[4]) {
+            ASSERT_TRUE(std::equal(block.begin(), block.end(), startBlock_.begin()))
+                << "a load and save without an edit changed the block";
+            // The editor packs the same data the same way every time.
+            if (packedByEditor_) {
+                ASSERT_EQ(after_, original_) << "a save without an edit changed the file";
+            }
+        }
+    }
+
+    // Shown members are in range with their second copies equal to their
+    // stats, the others untouched.
+    void checkMembers() {
+        for (int n = 1; n <= kMemberCount; ++n) {
+            if (shown_[static_cast<std::size_t>(n)]) {
+                ASSERT_TRUE(PartyModel::isNormal(state_.Party(n))) << "member " << n;
+            } else {
+                ASSERT_EQ(state_.Party(n), loaded_(n)) << "member " << n << " was never shown";
+            }
+        }
+    }
+
     void save() {
         SaveState(state_.Party, name_, pointer_);
         after_ = readAll(name_);
@@ -277,17 +599,10 @@ class RoundTripCase {
             << "the block doesn't hold the edits";
         totals_.bytesCompared += after_.size();
 
-        // Party is what the file now holds; shown members are in range with
-        // their second copies equal to their stats, the others untouched.
+        // Party is what the file now holds.
         ASSERT_EQ(state_.Party, decodeBlock(blockOf(after_)));
         ASSERT_EQ(state_.Party, model_);
-        for (int n = 1; n <= kMemberCount; ++n) {
-            if (shown_[static_cast<std::size_t>(n)]) {
-                ASSERT_TRUE(PartyModel::isNormal(state_.Party(n))) << "member " << n;
-            } else {
-                ASSERT_EQ(state_.Party(n), loaded_(n)) << "member " << n << " was never shown";
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(checkMembers());
         if (!shown_[1] && !shown_[2] && !shown_[3] && !shown_[4] && original_.size() >= kBlockEnd) {
             ASSERT_EQ(after_, original_) << "load and save without an edit changed the file";
         }
@@ -303,9 +618,14 @@ class RoundTripCase {
     }
 
     Engine engine_;
+    std::uint64_t realEvery_;
     const TempDir& dir_;
     Totals& totals_;
     std::string name_;
+    const RealState* real_ = nullptr;  // null for a file read in place at the block's offset
+    std::filesystem::path folder_;     // a real state's own folder
+    BlockBytes startBlock_{};
+    bool packedByEditor_ = false;
     Bytes original_;
     Bytes after_;
     PartyState state_;
@@ -333,9 +653,16 @@ TEST(RoundTripProperty, RandomFilesAndEditsChangeOnlyTheBlockAndOnlyAsEdited) {
     Totals totals;
     std::uint64_t failures = 0;
 
+    const std::uint64_t realEvery =
+        environmentNumber("BRINDLEMOOR_PROPERTY_REAL_EVERY").value_or(kDefaultRealEvery);
+    // A case's seed replays it only under the share it ran with.
+    const std::string share = realEvery == kDefaultRealEvery
+                                  ? ""
+                                  : " BRINDLEMOOR_PROPERTY_REAL_EVERY=" + std::to_string(realEvery);
+
     if (const auto one = environmentNumber("BRINDLEMOOR_PROPERTY_CASE_SEED")) {
         SCOPED_TRACE("case seed " + std::to_string(*one));
-        RoundTripCase(*one, dir, totals).run();
+        RoundTripCase(*one, realEvery, dir, totals).run();
         return;
     }
 
@@ -345,10 +672,10 @@ TEST(RoundTripProperty, RandomFilesAndEditsChangeOnlyTheBlockAndOnlyAsEdited) {
         environmentNumber("BRINDLEMOOR_PROPERTY_CASES").value_or(kDefaultCases);
     for (std::uint64_t i = 0; i < cases; ++i) {
         const std::uint64_t one = caseSeed(seed, i);
-        SCOPED_TRACE("BRINDLEMOOR_PROPERTY_SEED=" + std::to_string(seed) + ", case " +
-                     std::to_string(i) +
-                     ": rerun it with BRINDLEMOOR_PROPERTY_CASE_SEED=" + std::to_string(one));
-        RoundTripCase(one, dir, totals).run();
+        SCOPED_TRACE(
+            "BRINDLEMOOR_PROPERTY_SEED=" + std::to_string(seed) + ", case " + std::to_string(i) +
+            ": rerun it with BRINDLEMOOR_PROPERTY_CASE_SEED=" + std::to_string(one) + share);
+        RoundTripCase(one, realEvery, dir, totals).run();
         if (HasFailure()) {
             ++failures;
             break;  // the first failing case is the one worth reading
@@ -357,6 +684,25 @@ TEST(RoundTripProperty, RandomFilesAndEditsChangeOnlyTheBlockAndOnlyAsEdited) {
     std::cout << "[ property ] seed " << seed << ": " << totals.cases << " cases, " << totals.edits
               << " edits, " << totals.faultedSaves << " failed saves, " << totals.bytesCompared
               << " bytes compared, " << failures << " failures\n";
+    std::cout << "[ property ] real states: " << totals.realStateCases[Container::Plain]
+              << " plain, " << totals.realStateCases[Container::Gzip] << " gzip, "
+              << totals.realStateCases[Container::Rzip] << " RZIP cases, "
+              << totals.realStateFaultedSaves << " failed saves\n";
+    // The real states must really have run: a run long enough meets each
+    // container kind, and makes some of their saves fail.
+    if (failures == 0 && realEvery != 0 && cases >= 10 * realEvery) {
+        std::uint64_t realCases = 0;
+        for (const auto& [kind, count] : totals.realStateCases) realCases += count;
+        EXPECT_GT(realCases, 0u) << "no case started from a real state";
+        if (realCases >= kRealCasesForEveryContainer) {
+            for (Container kind : kContainers) {
+                EXPECT_GT(totals.realStateCases[kind], 0u)
+                    << "no " << containerName(kind) << " state ran";
+            }
+            EXPECT_GT(totals.realStateFaultedSaves, 0u)
+                << "no save of a real state was made to fail";
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,408 @@
+// LoadState and SaveState on each real state (tests/data/states), as files in
+// a folder of the default temporary directory, where a user's states would
+// be: a disk, not memory. Each iteration times the command and its floor, the
+// least that zlib and the file system must do for the same data:
+//   Load of a compressed state: zlib's inflate of the file's streams.
+//   Load of a plain state:      one read of the whole file.
+//   Save of a compressed state: zlib's deflate (level 6) of the unpacked data,
+//                               plus one write and fsync of a file of the
+//                               packed size in the same folder.
+//   Save of a plain state:      one 384-byte pwrite and fsync.
+// "ratio" is the command's time over its floor's in the same run. A save also
+// reports how many fsyncs it made and the time spent in the first one
+// ("fsync_ms"), in the folder's ("folder_fsync_ms"), in the rename and in
+// reading, which are most of a save's time on a disk.
+//
+// Then the ZSNES path on a 270,000-byte file and a 1 GiB sparse one: the
+// bytes read and written per command, which must not grow with the file.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "party/BlockCodec.h"
+#include "party/StateFile.h"
+#include "tests/support/CountingFileIo.h"
+
+namespace {
+
+using namespace brindlemoor;
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+enum class Kind { Plain, Gzip, Rzip };
+
+const std::pair<const char*, Kind> kFixtures[] = {
+    {"snes9x-1.63.000", Kind::Gzip},
+    {"mednafen-1.29-snes_faust.mc0", Kind::Gzip},
+    {"mednafen-1.29-snes.mc0", Kind::Gzip},
+    {"retroarch-1.14-snes9x-rzip.state", Kind::Rzip},
+    {"retroarch-1.14-snes9x.state", Kind::Plain},
+    {"retroarch-1.14-bsnes-mercury-accuracy.state", Kind::Plain},
+    {"retroarch-1.14-bsnes-mercury-balanced.state", Kind::Plain},
+    {"retroarch-1.14-bsnes-mercury-performance.state", Kind::Plain},
+    {"retroarch-1.14-bsnes-115.state", Kind::Plain},
+};
+
+Bytes readFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) std::abort();
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& name, const Bytes& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) std::abort();
+}
+
+std::uint32_t le32(const Bytes& b, std::size_t at) {
+    std::uint32_t value;
+    std::memcpy(&value, b.data() + at, 4);
+    return value;
+}
+
+// The file system a folder is on, by its magic number.
+std::string fileSystemOf(const std::string& folder) {
+    struct statfs info {};
+    if (::statfs(folder.c_str(), &info) != 0) return "unknown";
+    switch (static_cast<unsigned long>(info.f_type)) {
+        case 0xEF53:
+            return "ext4";
+        case 0x01021994:
+            return "tmpfs";
+        case 0x9123683E:
+            return "btrfs";
+        case 0x58465342:
+            return "xfs";
+        case 0x794C7630:
+            return "overlayfs";
+        default:
+            return "magic " + std::to_string(static_cast<unsigned long>(info.f_type));
+    }
+}
+
+// A private folder in the default temporary directory, removed at exit.
+class BenchFolder {
+  public:
+    BenchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brindlemoor-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        path = pattern;
+        benchmark::AddCustomContext("state_folder",
+                                    path.string() + " (" + fileSystemOf(path.string()) + ")");
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+BenchFolder& folder() {
+    static BenchFolder instance;
+    return instance;
+}
+
+// The real system calls, with the time a save spends in them: the first
+// fsync of a save (the state's, or a new copy's), any later one (the
+// folder's, after the rename), the rename, and the reads.
+class TimingFileIo final : public testing::ForwardingFileIo {
+  public:
+    double firstFsyncSeconds = 0;
+    double laterFsyncSeconds = 0;
+    double renameSeconds = 0;
+    double readSeconds = 0;
+    std::int64_t fsyncs = 0;
+    int fsyncsThisSave = 0;
+
+    int fsync(int fd) override {
+        const auto start = Clock::now();
+        const int result = ForwardingFileIo::fsync(fd);
+        (fsyncsThisSave++ == 0 ? firstFsyncSeconds : laterFsyncSeconds) += since(start);
+        ++fsyncs;
+        return result;
+    }
+    int rename(const char* from, const char* to) override {
+        const auto start = Clock::now();
+        const int result = ForwardingFileIo::rename(from, to);
+        renameSeconds += since(start);
+        return result;
+    }
+    ssize_t pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override {
+        const auto start = Clock::now();
+        const ssize_t result = ForwardingFileIo::pread(fd, buffer, count, offset);
+        readSeconds += since(start);
+        return result;
+    }
+
+  private:
+    static double since(Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+};
+
+// One zlib stream of `in`, inflated whole into `out` from outAt.
+void inflateInto(const std::uint8_t* in, std::size_t size, Bytes& out, std::size_t outAt,
+                 int windowBits) {
+    z_stream z{};
+    inflateInit2(&z, windowBits);
+    z.next_in = const_cast<Bytef*>(in);
+    z.avail_in = static_cast<uInt>(size);
+    z.next_out = out.data() + outAt;
+    z.avail_out = static_cast<uInt>(out.size() - outAt);
+    if (inflate(&z, Z_FINISH) != Z_STREAM_END) std::abort();
+    inflateEnd(&z);
+}
+
+// zlib's part of a load: inflate the gzip member, or every RZIP chunk.
+void inflateFloor(Kind kind, const Bytes& file, Bytes& out) {
+    if (kind == Kind::Gzip) {
+        inflateInto(file.data(), file.size(), out, 0, 15 + 16);
+        return;
+    }
+    const std::uint32_t chunkSize = le32(file, 8);
+    std::size_t at = 20;
+    for (std::size_t done = 0; at < file.size(); done += chunkSize) {
+        const std::uint32_t packed = le32(file, at);
+        inflateInto(file.data() + at + 4, packed, out, done, 15);
+        at += 4 + packed;
+    }
+}
+
+// zlib's part of a save: deflate the data at level 6, gzip-wrapped or in the
+// file's RZIP chunks. Returns the packed size.
+std::size_t deflateFloor(Kind kind, const Bytes& data, std::uint32_t chunkSize, Bytes& out) {
+    if (kind == Kind::Gzip) {
+        z_stream z{};
+        deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+        z.next_in = const_cast<Bytef*>(data.data());
+        z.avail_in = static_cast<uInt>(data.size());
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        if (deflate(&z, Z_FINISH) != Z_STREAM_END) std::abort();
+        const std::size_t size = z.total_out;
+        deflateEnd(&z);
+        return size;
+    }
+    std::size_t total = 20;
+    for (std::size_t done = 0; done < data.size(); done += chunkSize) {
+        const std::size_t n = std::min<std::size_t>(chunkSize, data.size() - done);
+        uLongf packedSize = static_cast<uLongf>(out.size() - total - 4);
+        if (compress2(out.data() + total + 4, &packedSize, data.data() + done,
+                      static_cast<uLong>(n), 6) != Z_OK) {
+            std::abort();
+        }
+        total += 4 + packedSize;
+    }
+    return total;
+}
+
+// Writes bytes to a file and flushes it to the disk.
+void writeAndFlush(const std::string& name, const std::uint8_t* bytes, std::size_t size,
+                   std::int64_t offset) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    if (::pwrite(fd, bytes, size, offset) != static_cast<ssize_t>(size)) std::abort();
+    if (::fsync(fd) != 0) std::abort();
+    ::close(fd);
+}
+
+void readWhole(const std::string& name, Bytes& out) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) std::abort();
+    if (::pread(fd, out.data(), out.size(), 0) != static_cast<ssize_t>(out.size())) std::abort();
+    ::close(fd);
+}
+
+struct Case {
+    std::string label;
+    Kind kind;
+    std::string state;      // the state the commands load and save
+    std::string floorFile;  // the floor's file, beside it
+    Bytes file;
+    Bytes data;  // the unpacked data
+    std::uint32_t chunkSize = 0;
+};
+
+Case makeCase(const char* name, Kind kind) {
+    Case c{name,
+           kind,
+           (folder().path / name).string(),
+           (folder().path / (std::string("floor-") + name)).string(),
+           readFile(std::string(BRINDLEMOOR_STATES_DIR) + "/" + name),
+           {},
+           0};
+    writeFile(c.state, c.file);
+    writeFile(c.floorFile, c.file);
+    if (kind == Kind::Plain) {
+        c.data = c.file;
+    } else {
+        c.chunkSize = kind == Kind::Rzip ? le32(c.file, 8) : 0;
+        c.data.resize(kind == Kind::Gzip ? le32(c.file, c.file.size() - 4) : le32(c.file, 12));
+        inflateFloor(kind, c.file, c.data);
+    }
+    return c;
+}
+
+// Times the floor and the work in every iteration, the floor first; the
+// benchmark's own time is the work's.
+void againstFloor(benchmark::State& state, const std::function<void()>& work,
+                  const std::function<void()>& floor) {
+    double workSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        floor();
+        const auto middle = Clock::now();
+        work();
+        const auto end = Clock::now();
+        const double seconds = std::chrono::duration<double>(end - middle).count();
+        floorSeconds += std::chrono::duration<double>(middle - start).count();
+        workSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = floorSeconds / iterations * 1e3;
+    state.counters["ratio"] = workSeconds / floorSeconds;
+}
+
+void BM_Load(benchmark::State& state, const Case& c) {
+    PartyTable party;
+    NoBusyPointer pointer;
+    Bytes out(c.data.size());
+    againstFloor(
+        state,
+        [&] {
+            Process::LoadState(party, c.state, pointer);
+            benchmark::DoNotOptimize(party);
+        },
+        [&] {
+            if (c.kind == Kind::Plain) {
+                readWhole(c.floorFile, out);
+            } else {
+                inflateFloor(c.kind, c.file, out);
+            }
+            benchmark::DoNotOptimize(out.data());
+        });
+}
+
+void BM_Save(benchmark::State& state, const Case& c) {
+    NoBusyPointer pointer;
+    PartyTable party;
+    Process::LoadState(party, c.state, pointer);
+    // Two blocks in turn, so every save changes the state.
+    PartyTable other = party;
+    other(1).Level = static_cast<std::uint8_t>(party(1).Level ^ 1);
+    const PartyTable tables[2] = {party, other};
+    Bytes packed(compressBound(static_cast<uLong>(c.data.size())) + 64 + c.data.size() / 1000);
+    const Bytes block(kBlockSize, 0x5A);
+    TimingFileIo io;
+    std::size_t turn = 0;
+    againstFloor(
+        state,
+        [&] {
+            party = tables[++turn % 2];
+            io.fsyncsThisSave = 0;
+            Process::SaveState(party, c.state, pointer, io);
+            benchmark::DoNotOptimize(party);
+        },
+        [&] {
+            if (c.kind == Kind::Plain) {
+                writeAndFlush(c.floorFile, block.data(), block.size(), 0);
+            } else {
+                const std::size_t size = deflateFloor(c.kind, c.data, c.chunkSize, packed);
+                writeAndFlush(c.floorFile, packed.data(), size, 0);
+            }
+            benchmark::DoNotOptimize(packed.data());
+        });
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["fsyncs"] = static_cast<double>(io.fsyncs) / iterations;
+    state.counters["fsync_ms"] = io.firstFsyncSeconds / iterations * 1e3;
+    state.counters["folder_fsync_ms"] = io.laterFsyncSeconds / iterations * 1e3;
+    state.counters["rename_ms"] = io.renameSeconds / iterations * 1e3;
+    state.counters["read_ms"] = io.readSeconds / iterations * 1e3;
+}
+
+// The ZSNES path: the bytes a load and a save move, and their time, on a
+// typical 270,000-byte state and on a 1 GiB sparse file.
+std::string zsnesFile(bool huge) {
+    const std::string name = (folder().path / (huge ? "sparse.zs1" : "typical.zs1")).string();
+    if (!std::filesystem::exists(name)) {
+        std::mt19937 engine(1);
+        Bytes bytes(270'000);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(engine());
+        bytes[0] = 0;  // no other emulator's first bytes
+        writeFile(name, bytes);
+        if (huge) std::filesystem::resize_file(name, std::uintmax_t{1} << 30);
+    }
+    return name;
+}
+
+void BM_ZsnesLoad(benchmark::State& state, bool huge) {
+    const std::string name = zsnesFile(huge);
+    PartyTable party;
+    NoBusyPointer pointer;
+    testing::CountingFileIo io;
+    for (auto _ : state) {
+        Process::LoadState(party, name, pointer, io);
+        benchmark::DoNotOptimize(party);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["bytes_read"] = static_cast<double>(io.bytesRead()) / iterations;
+    state.counters["bytes_written"] = static_cast<double>(io.bytesWritten()) / iterations;
+}
+
+void BM_ZsnesSave(benchmark::State& state, bool huge) {
+    const std::string name = zsnesFile(huge);
+    PartyTable party;
+    NoBusyPointer pointer;
+    Process::LoadState(party, name, pointer);
+    testing::CountingFileIo io;
+    for (auto _ : state) {
+        Process::SaveState(party, name, pointer, io);  // write, flush, read back
+        benchmark::DoNotOptimize(party);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["bytes_read"] = static_cast<double>(io.bytesRead()) / iterations;
+    state.counters["bytes_written"] = static_cast<double>(io.bytesWritten()) / iterations;
+}
+
+const bool kRegistered = [] {
+    static std::vector<Case> cases;
+    cases.reserve(std::size(kFixtures));
+    for (const auto& [name, kind] : kFixtures) {
+        cases.push_back(makeCase(name, kind));
+        const Case& c = cases.back();
+        benchmark::RegisterBenchmark(("LoadState/" + c.label).c_str(), BM_Load, c)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("SaveState/" + c.label).c_str(), BM_Save, c)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const bool huge : {false, true}) {
+        const std::string label = huge ? "zsnes_sparse_1GiB" : "zsnes_typical_270KB";
+        benchmark::RegisterBenchmark(("LoadState/" + label).c_str(), BM_ZsnesLoad, huge)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("SaveState/" + label).c_str(), BM_ZsnesSave, huge)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+}  // namespace

@@ -133,6 +133,8 @@ retroarch_round() {
     base="$(basename "$cart" .sfc)"
     rm -f "$dir"/* "$work/ra/new.state"
     cp "$state" "$dir/$base.state"
+    # Without the cores' info files RetroArch 1.14 says "Core does not
+    # support save states" and saves none.
     cat >"$work/ra/retroarch.cfg" <<CFG
 savestate_directory = "$dir"
 savefile_directory = "$work/ra/saves"
@@ -147,7 +149,6 @@ savestate_auto_load = "false"
 savestate_auto_save = "false"
 savestate_auto_index = "false"
 savestate_thumbnail_enable = "false"
-core_info_savestate_bypass = "true"
 network_cmd_enable = "true"
 network_cmd_port = "$port"
 audio_enable = "false"

@@ -18,9 +18,9 @@ std::optional<DecodedState> decodeIfNeeded(OpenStateFile& file, FileCommand comm
     std::array<std::uint8_t, kFormatHeadSize> head{};
     const std::size_t length = file.readAt(0, head);
     if (!needsDecoding(std::span<const std::uint8_t>(head.data(), length))) return std::nullopt;
-    const std::vector<std::uint8_t> bytes = file.readAll(kMaxDecodedSize);
+    std::vector<std::uint8_t> bytes = file.readAll(kMaxDecodedSize);
     try {
-        return decodeState(bytes);
+        return decodeState(std::move(bytes));
     } catch (const StateFormatError& refused) {
         throw StateFileError(command, fileName, FileStep::Format, refused.what());
     }

@@ -73,7 +73,11 @@ bool needsDecoding(std::span<const std::uint8_t> head) {
            Head::Unknown;
 }
 
-DecodedState decodeState(std::span<const std::uint8_t> file) {
+namespace {
+
+// Decodes file; a plain state takes over *owned (which file views) instead of
+// copying it, when the caller gives its bytes away.
+DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t>* owned) {
     const Head head = formats::recogniseHead(file);
     if (const std::string archive = formats::archiveRefusal(head); !archive.empty()) {
         throw StateFormatError(archive);
@@ -95,6 +99,8 @@ DecodedState decodeState(std::span<const std::uint8_t> file) {
         layers->data = std::move(rzip.data);
         rzip.data = {};
         layers->rzipLayout = std::move(rzip);
+    } else if (owned != nullptr) {
+        layers->data = std::move(*owned);
     } else {
         layers->data.assign(file.begin(), file.end());
     }
@@ -113,6 +119,16 @@ DecodedState decodeState(std::span<const std::uint8_t> file) {
     }
     layers->description = wram.what + containerName(layers->container);
     return DecodedState(std::move(layers));
+}
+
+}  // namespace
+
+DecodedState decodeState(std::span<const std::uint8_t> file) {
+    return decode(file, nullptr);
+}
+
+DecodedState decodeState(std::vector<std::uint8_t>&& file) {
+    return decode(file, &file);
 }
 
 DecodedState::DecodedState(std::shared_ptr<const Layers> layers) : layers_(std::move(layers)) {}

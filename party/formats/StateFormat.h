@@ -65,5 +65,7 @@ class DecodedState {
 // here (another archive, an unknown version or profile, a truncated or
 // corrupt container, a size that fits no layout): it never guesses.
 DecodedState decodeState(std::span<const std::uint8_t> file);
+// The same, taking over the bytes rather than copying a plain state.
+DecodedState decodeState(std::vector<std::uint8_t>&& file);
 
 }  // namespace brindlemoor

@@ -84,8 +84,8 @@ GzipMember gunzip(Bytes file) {
             "it is gzip-compressed, but more data follows the end of its compressed data");
     }
     out.resize(z.total_out);
-    return GzipMember{std::vector<std::uint8_t>(file.begin(), file.begin() + headerSize),
-                      std::move(out)};
+    const auto header = file.first(headerSize);
+    return GzipMember{std::vector<std::uint8_t>(header.begin(), header.end()), std::move(out)};
 }
 
 std::vector<std::uint8_t> gzip(Bytes header, const PatchedData& data, std::size_t expected) {

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 
 #include <cerrno>
-#include <memory>
 #include <system_error>
 
 namespace brindlemoor::Process {
@@ -51,18 +50,16 @@ std::size_t OpenStateFile::readAt(std::int64_t offset, std::span<std::uint8_t> b
 }
 
 std::vector<std::uint8_t> OpenStateFile::readAll(std::size_t limit) {
-    // Read through a scratch piece that is never zero-filled: a state is read
-    // whole on every load, and filling a buffer first costs as much as the read.
-    constexpr std::size_t kPiece = 1u << 20;
-    const std::unique_ptr<std::uint8_t[]> piece(new std::uint8_t[kPiece]);
+    constexpr std::size_t kStep = 1u << 20;
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(kPiece);
     // One byte past the limit tells a file that is too long.
     while (bytes.size() <= limit) {
-        const std::size_t got = readAt(static_cast<std::int64_t>(bytes.size()),
-                                       std::span<std::uint8_t>(piece.get(), kPiece));
-        bytes.insert(bytes.end(), piece.get(), piece.get() + got);
-        if (got < kPiece) break;
+        const std::size_t start = bytes.size();
+        bytes.resize(start + kStep);
+        const std::size_t got =
+            readAt(static_cast<std::int64_t>(start), std::span(bytes).subspan(start));
+        bytes.resize(start + got);
+        if (got < kStep) break;
     }
     if (bytes.size() > limit) {
         throw StateFileError(command_, fileName_, FileStep::Format,

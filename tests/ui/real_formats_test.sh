@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# Other emulators' states through the real program on an X display (run under
+# xvfb-run), opened with the real file dialog by keys: Ctrl+O, the file's name
+# typed, Return. In a gzip Snes9x snapshot, a RetroArch RZIP state and a plain
+# bsnes-mercury state, member 2's Level is typed and Ctrl+S saves; afterwards
+# the container is the same kind, its permission bits are kept, and inside it
+# only the party block differs. A plain state keeps its inode and size. Then
+# the party of the gzip state is changed by another process: Ctrl+S asks,
+# Escape writes nothing, and Ctrl+S with Alt+O (Overwrite) writes.
+#   real_formats_test.sh PATH/TO/brindlemoor-editor PATH/TO/tests/data/states
+set -euo pipefail
+
+editor="$(realpath "$1")"
+fixtures="$(realpath "$2")"
+. "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
+command -v python3 >/dev/null || fail "python3 is missing (Debian: python3)"
+
+states="$HOME/states"
+mkdir "$states"
+
+# decode.py FILE OFFSET: prints the container's kind, then member 1..4's Level
+# at OFFSET of the decoded data.
+cat >"$HOME/decode.py" <<'EOF'
+import gzip, struct, sys, zlib
+
+def decode(path):
+    data = open(path, "rb").read()
+    if data[:2] == b"\x1f\x8b":
+        return "gzip", gzip.decompress(data)
+    if data[:8] == b"#RZIPv\x01#":
+        _, total = struct.unpack_from("<IQ", data, 8)
+        pos, out = 20, b""
+        while pos < len(data):
+            (size,) = struct.unpack_from("<I", data, pos)
+            out += zlib.decompress(data[pos + 4 : pos + 4 + size])
+            pos += 4 + size
+        assert len(out) == total
+        return "rzip", out
+    return "plain", data
+
+if __name__ == "__main__":
+    kind, data = decode(sys.argv[1])
+    offset = int(sys.argv[2], 0)
+    print(kind, *(data[offset + member * 96] for member in range(4)))
+EOF
+# same_outside OLD NEW OFFSET: the decoded files differ only in the 384 bytes
+# at OFFSET.
+cat >"$HOME/same_outside.py" <<'EOF'
+import sys
+from decode import decode
+
+_, old = decode(sys.argv[1])
+_, new = decode(sys.argv[2])
+offset = int(sys.argv[3], 0)
+sys.exit(0 if len(old) == len(new) and old[:offset] == new[:offset]
+         and old[offset + 384 :] == new[offset + 384 :] else 1)
+EOF
+decoded() { python3 "$HOME/decode.py" "$@"; }
+same_outside() { (cd "$HOME" && python3 same_outside.py "$@"); }
+
+gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# start: a new editor with no file; sets pid and window.
+start() {
+    "$editor" &
+    pid=$!
+    track "$pid"
+    window="$(window_named '^Brindlemoor Editor v1\.0$')" ||
+        fail "the editor window did not appear"
+    xdotool windowfocus --sync "$window"
+    sleep 0.5
+}
+
+# open_by_dialog FILE: Ctrl+O, the name typed into the real dialog, Return.
+open_by_dialog() {
+    xdotool key --clearmodifiers ctrl+o
+    local dialog
+    dialog="$(window_named '^Open$')" || fail "Ctrl+O did not open the file dialog"
+    xdotool windowfocus --sync "$dialog"
+    sleep 0.3
+    xdotool type --delay 50 "$1"
+    xdotool key --clearmodifiers Return
+    gone '^Open$' || fail "the dialog did not close on Return"
+    sleep 0.5
+}
+
+quit() {
+    xdotool windowfocus --sync "$window"
+    xdotool key --clearmodifiers alt+f
+    sleep 0.3
+    xdotool key --clearmodifiers e
+    timeout 30 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
+}
+
+# edit NAME FIXTURE OFFSET MODE KIND: member 2's Level becomes 77.
+edit() {
+    local name="$1" fixture="$2" offset="$3" mode="$4" kind="$5"
+    local state="$states/$name"
+    cp "$fixtures/$fixture" "$state"
+    chmod "$mode" "$state"
+    cp "$state" "$state.original"
+    local inode size
+    inode="$(stat -c %i "$state")"
+    size="$(stat -c %s "$state")"
+    start
+    open_by_dialog "$state"
+    # From the tab strip: member 2, then into txtLevel, whose text is selected.
+    xdotool key --clearmodifiers ctrl+Next
+    sleep 0.2
+    xdotool key --clearmodifiers Tab
+    xdotool type --delay 50 77
+    xdotool key --clearmodifiers ctrl+s
+    sleep 1
+    quit
+    local levels
+    levels="$(decoded "$state" "$offset")"
+    [ "$levels" = "$kind 31 77 116 20" ] ||
+        fail "$name reads '$levels', not '$kind 31 77 116 20'"
+    same_outside "$state.original" "$state" "$offset" ||
+        fail "$name: a byte outside the party block changed"
+    [ "$(stat -c %a "$state")" = "$mode" ] || fail "$name lost its permission bits"
+    if [ "$kind" = plain ]; then
+        [ "$(stat -c %i "$state")" = "$inode" ] || fail "$name was replaced, not patched"
+        [ "$(stat -c %s "$state")" = "$size" ] || fail "$name changed its length"
+    fi
+}
+
+edit slot.000 snes9x-1.63.000 0x1A56A 640 gzip
+edit slot.state retroarch-1.14-snes9x-rzip.state 0x1A57A 660 rzip
+edit mercury.state retroarch-1.14-bsnes-mercury-accuracy.state 0xC486 644 plain
+[ "$(find "$states" -mindepth 1 | wc -l)" = 6 ] ||
+    fail "files were left beside the states: $(find "$states" -mindepth 1)"
+
+# The party on disk changes after Load: the question, Escape, then Overwrite.
+state="$states/changed.000"
+cp "$fixtures/snes9x-1.63.000" "$state"
+start
+open_by_dialog "$state"
+(cd "$HOME" && python3 - "$state" <<'EOF'
+import gzip, sys
+from decode import decode
+_, data = decode(sys.argv[1])
+data = bytearray(data)
+data[0x1A56A + 3 * 96] = 88  # member 4's Level, as an emulator's save would
+open(sys.argv[1], "wb").write(gzip.compress(bytes(data)))
+EOF
+)
+cp "$state" "$HOME/changed.by-other"
+xdotool key --clearmodifiers Tab
+xdotool type --delay 50 42
+xdotool key --clearmodifiers ctrl+s
+question="$(window_named '^Brindlemoor Editor$')" ||
+    fail "Save did not ask about the party changed on disk"
+xdotool windowfocus --sync "$question"
+xdotool key --clearmodifiers Escape
+gone '^Brindlemoor Editor$' || fail "Escape did not close the question"
+cmp -s "$state" "$HOME/changed.by-other" || fail "Cancel wrote the file"
+[ "$(decoded "$state" 0x1A56A)" = "gzip 31 84 116 88" ] || fail "the other process's party is gone"
+xdotool windowfocus --sync "$window"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+s
+question="$(window_named '^Brindlemoor Editor$')" || fail "the second Save did not ask"
+xdotool windowfocus --sync "$question"
+xdotool key --clearmodifiers alt+o
+gone '^Brindlemoor Editor$' || fail "Alt+O did not close the question"
+sleep 0.5
+quit
+[ "$(decoded "$state" 0x1A56A)" = "gzip 42 84 116 20" ] ||
+    fail "Overwrite wrote '$(decoded "$state" 0x1A56A)', not the window's party"
+same_outside "$HOME/changed.by-other" "$state" 0x1A56A ||
+    fail "Overwrite changed a byte outside the party block"
+echo "PASS"

@@ -87,7 +87,7 @@ QString MemberTabAccessible::text(QAccessible::Text t) const {
     if (!isValid()) return {};
     switch (t) {
         case QAccessible::Name: {
-            const QString name = bar_->accessibleTabName(index_);
+            QString name = bar_->accessibleTabName(index_);
             if (!name.isEmpty()) return name;
             QString caption = bar_->tabText(index_);
             return caption.remove(QLatin1Char('&'));

@@ -43,14 +43,15 @@ class SystemFileIo final : public FileIo {
         return ::open(path, flags | O_CREAT | O_EXCL, mode);
     }
 
-    int permissions(int fd, mode_t* mode) override {
+    int permissions(int fd, FileAccess* access) override {
         struct stat info {};
         if (::fstat(fd, &info) != 0) return -1;
-        *mode = info.st_mode & 07777;
+        *access = {info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777)};
         return 0;
     }
 
     int setPermissions(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
+    int setOwner(int fd, uid_t owner, gid_t group) override { return ::fchown(fd, owner, group); }
     int rename(const char* from, const char* to) override { return ::rename(from, to); }
     int unlink(const char* path) override { return ::unlink(path); }
 };

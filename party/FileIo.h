@@ -11,6 +11,13 @@ namespace brindlemoor {
 // The handful of system calls the state file access uses, behind one seam so
 // tests can make any of them fail. Each returns what the POSIX call returns
 // and reports failure through errno, exactly like the call it stands for.
+// The owner, group and permission bits (07777) of a file.
+struct FileAccess {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+};
+
 class FileIo {
   public:
     virtual ~FileIo() = default;
@@ -29,9 +36,12 @@ class FileIo {
     virtual int realPath(const char* path, std::string* resolved) = 0;
     // open(path, flags | O_CREAT | O_EXCL, mode)
     virtual int create(const char* path, int flags, mode_t mode) = 0;
-    // Fills *mode with the file's permission bits (07777); returns 0 or -1.
-    virtual int permissions(int fd, mode_t* mode) = 0;
+    // Fills *access with the file's owner, group and permission bits;
+    // returns 0 or -1.
+    virtual int permissions(int fd, FileAccess* access) = 0;
     virtual int setPermissions(int fd, mode_t mode) = 0;
+    // fchown(fd, owner, group); -1 leaves that id as it is.
+    virtual int setOwner(int fd, uid_t owner, gid_t group) = 0;
     virtual int rename(const char* from, const char* to) = 0;
     virtual int unlink(const char* path) = 0;
 };

@@ -82,11 +82,11 @@ void OpenStateFile::writeAt(std::int64_t offset, std::span<const std::uint8_t> b
     }
 }
 
-mode_t OpenStateFile::permissions() {
-    mode_t mode = 0;
-    if (retryInterrupted([&] { return io_.permissions(file_.fd, &mode); }) != 0)
+FileAccess OpenStateFile::permissions() {
+    FileAccess access;
+    if (retryInterrupted([&] { return io_.permissions(file_.fd, &access); }) != 0)
         fail(FileStep::KeepPermissions, errno);
-    return mode;
+    return access;
 }
 
 void OpenStateFile::flush() {

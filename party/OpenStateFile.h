@@ -57,8 +57,8 @@ class OpenStateFile {
     // reads as zero bytes.
     void writeAt(std::int64_t offset, std::span<const std::uint8_t> bytes);
 
-    // The file's permission bits.
-    mode_t permissions();
+    // The file's owner, group and permission bits.
+    FileAccess permissions();
 
     void flush();
     void close();

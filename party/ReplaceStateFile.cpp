@@ -66,8 +66,17 @@ class NewCopy {
         }
     }
 
-    void setPermissions(mode_t mode) {
-        if (retryInterrupted([&] { return io_.setPermissions(file_.fd, mode); }) != 0)
+    // The state's owner and group, where the system lets this user give them:
+    // root may give both, a user the group of which they are a member, and
+    // nobody else anything. What can't be given is the user's own, as for any
+    // new file. The permission bits come after, as a change of owner may
+    // clear the set-id bits.
+    void keepAccess(const FileAccess& access) {
+        const auto setOwner = [&](uid_t owner, gid_t group) {
+            return retryInterrupted([&] { return io_.setOwner(file_.fd, owner, group); }) == 0;
+        };
+        if (!setOwner(access.owner, access.group)) setOwner(static_cast<uid_t>(-1), access.group);
+        if (retryInterrupted([&] { return io_.setPermissions(file_.fd, access.mode); }) != 0)
             fail(stateName_, FileStep::KeepPermissions, errno);
     }
 
@@ -110,7 +119,7 @@ void flushFolder(const std::string& stateName, const std::filesystem::path& fold
 }  // namespace
 
 void ReplaceStateFile(const std::string& fileName, std::span<const std::uint8_t> bytes,
-                      mode_t permissions, FileIo& io) {
+                      const FileAccess& access, FileIo& io) {
     std::string resolved;
     if (retryInterrupted([&] { return io.realPath(fileName.c_str(), &resolved); }) != 0)
         fail(fileName, FileStep::Open, errno);
@@ -118,7 +127,7 @@ void ReplaceStateFile(const std::string& fileName, std::span<const std::uint8_t>
 
     NewCopy copy(io, fileName, target);
     copy.write(bytes);
-    copy.setPermissions(permissions);
+    copy.keepAccess(access);
     copy.flush();
     copy.close();
     copy.replace(target.string());

@@ -56,13 +56,13 @@ void SaveState(PartyTable& Party, const std::string& fileName, BusyPointer& poin
         BusyScope busy(pointer);
         // A compressed state is written whole: this is its new content.
         std::vector<std::uint8_t> wholeFile;
-        mode_t permissions = 0;
+        FileAccess access;
         {
             OpenStateFile file(io, fileName, FileCommand::Save);
             const auto decoded = decodeIfNeeded(file, FileCommand::Save, fileName);
             if (decoded && !decoded->inPlace()) {
                 wholeFile = decoded->withBlock(written);
-                permissions = file.permissions();
+                access = file.permissions();
                 // Only read from: its close loses nothing and is not reported.
             } else {
                 // A ZSNES state, an unknown file or a plain state of another
@@ -76,7 +76,7 @@ void SaveState(PartyTable& Party, const std::string& fileName, BusyPointer& poin
         }
         // The new content goes to a new file, which takes the state's place
         // only once it is complete on the disk.
-        if (!wholeFile.empty()) ReplaceStateFile(fileName, wholeFile, permissions, io);
+        if (!wholeFile.empty()) ReplaceStateFile(fileName, wholeFile, access, io);
     }
     // Read back what the disk now holds. The block is on the disk by now, so
     // a failure here must not read as if the save had not happened.

@@ -4,6 +4,7 @@
 // compressed one whole, with its permission bits, through a link. What the
 // format layer refuses is never written.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -116,6 +117,23 @@ TEST_P(RealStateTest, ALinkKeepsPointingToTheSavedState) {
     LoadState(again, name, pointer);
     EXPECT_EQ(again, edited);
     EXPECT_EQ(entriesIn(dir.path()), 2u);
+}
+
+// A compressed state is a new file after a save: it must still belong to the
+// state's owner and group, or a state saved with sudo would lock its owner
+// out. Only root can hand a file to another owner, so the test needs root.
+TEST_P(RealStateTest, ARewrittenStateKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
+    ASSERT_EQ(::chown(name.c_str(), 4321, 8765), 0);
+    ::chmod(name.c_str(), 02660);  // set-group-id too: a change of owner may clear it
+    LoadState(party, name, pointer);
+    party(1).Level = 5;
+    SaveState(party, name, pointer);
+    struct stat now {};
+    ASSERT_EQ(::stat(name.c_str(), &now), 0);
+    EXPECT_EQ(now.st_uid, 4321u);
+    EXPECT_EQ(now.st_gid, 8765u);
+    EXPECT_EQ(now.st_mode & 07777, 02660u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -93,12 +93,12 @@ int FaultyFileIo::create(const char* path, int flags, mode_t mode) {
     return fd;
 }
 
-int FaultyFileIo::permissions(int fd, mode_t* mode) {
+int FaultyFileIo::permissions(int fd, FileAccess* access) {
     if (failsNow(Fault::Permissions, permissionReads_)) {
         errno = error;
         return -1;
     }
-    return ForwardingFileIo::permissions(fd, mode);
+    return ForwardingFileIo::permissions(fd, access);
 }
 
 int FaultyFileIo::setPermissions(int fd, mode_t mode) {

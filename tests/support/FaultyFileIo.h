@@ -46,7 +46,7 @@ class FaultyFileIo final : public ForwardingFileIo {
     int close(int fd) override;
     int realPath(const char* path, std::string* resolved) override;
     int create(const char* path, int flags, mode_t mode) override;
-    int permissions(int fd, mode_t* mode) override;
+    int permissions(int fd, FileAccess* access) override;
     int setPermissions(int fd, mode_t mode) override;
     int rename(const char* from, const char* to) override;
     int unlink(const char* path) override;

@@ -44,9 +44,13 @@ class ForwardingFileIo : public FileIo {
         beforeCall();
         return inner->create(path, flags, mode);
     }
-    int permissions(int fd, mode_t* mode) override {
+    int permissions(int fd, FileAccess* access) override {
         beforeCall();
-        return inner->permissions(fd, mode);
+        return inner->permissions(fd, access);
+    }
+    int setOwner(int fd, uid_t owner, gid_t group) override {
+        beforeCall();
+        return inner->setOwner(fd, owner, group);
     }
     int setPermissions(int fd, mode_t mode) override {
         beforeCall();

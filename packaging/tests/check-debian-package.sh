@@ -40,7 +40,7 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
 # Package names alone, one a line, without versions or alternatives.
 names="$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/^ +//; s/ +$//')"
-for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins \
+for pkg in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins zlib1g \
     fonts-liberation2 fonts-liberation; do
     grep -qx "$pkg" <<<"$names" || fail "Depends lacks $pkg"
 done

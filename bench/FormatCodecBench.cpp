@@ -16,112 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/ZlibFloors.h"
 #include "party/formats/StateFormat.h"
 
 namespace {
 
 using namespace brindlemoor;
-using Bytes = std::vector<std::uint8_t>;
-using Clock = std::chrono::steady_clock;
-
-enum class Kind { Plain, Gzip, Rzip };
-
-const std::pair<const char*, Kind> kFixtures[] = {
-    {"snes9x-1.63.000", Kind::Gzip},
-    {"mednafen-1.29-snes_faust.mc0", Kind::Gzip},
-    {"mednafen-1.29-snes.mc0", Kind::Gzip},
-    {"retroarch-1.14-snes9x-rzip.state", Kind::Rzip},
-    {"retroarch-1.14-snes9x.state", Kind::Plain},
-    {"retroarch-1.14-bsnes-mercury-accuracy.state", Kind::Plain},
-    {"retroarch-1.14-bsnes-mercury-balanced.state", Kind::Plain},
-    {"retroarch-1.14-bsnes-mercury-performance.state", Kind::Plain},
-    {"retroarch-1.14-bsnes-115.state", Kind::Plain},
-};
-
+using namespace brindlemoor::bench;
 Bytes readFixture(const std::string& name) {
     std::ifstream in(std::string(BRINDLEMOOR_STATES_DIR) + "/" + name, std::ios::binary);
     if (!in) std::abort();
     return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-std::uint32_t le32(const Bytes& b, std::size_t at) {
-    std::uint32_t value;
-    std::memcpy(&value, b.data() + at, 4);
-    return value;
-}
-
-// One zlib stream of `in`, inflated whole into `out`.
-void inflateInto(const std::uint8_t* in, std::size_t size, Bytes& out, std::size_t outAt,
-                 int windowBits) {
-    z_stream z{};
-    inflateInit2(&z, windowBits);
-    z.next_in = const_cast<Bytef*>(in);
-    z.avail_in = static_cast<uInt>(size);
-    z.next_out = out.data() + outAt;
-    z.avail_out = static_cast<uInt>(out.size() - outAt);
-    if (inflate(&z, Z_FINISH) != Z_STREAM_END) std::abort();
-    inflateEnd(&z);
-}
-
-// What zlib alone does to load the file: inflate every stream in it.
-void inflateFloor(Kind kind, const Bytes& file, Bytes& out) {
-    if (kind == Kind::Gzip) {
-        inflateInto(file.data(), file.size(), out, 0, 15 + 16);
-        return;
-    }
-    const std::uint32_t chunkSize = le32(file, 8);
-    std::size_t at = 20;
-    for (std::size_t done = 0; at < file.size(); done += chunkSize) {
-        const std::uint32_t packed = le32(file, at);
-        inflateInto(file.data() + at + 4, packed, out, done, 15);
-        at += 4 + packed;
-    }
-}
-
-// What zlib alone does to save it: deflate the data at level 6, gzip-wrapped
-// or in RZIP's chunks of 131,072 bytes.
-void deflateFloor(Kind kind, const Bytes& data, Bytes& out) {
-    if (kind == Kind::Gzip) {
-        z_stream z{};
-        deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-        z.next_in = const_cast<Bytef*>(data.data());
-        z.avail_in = static_cast<uInt>(data.size());
-        z.next_out = out.data();
-        z.avail_out = static_cast<uInt>(out.size());
-        if (deflate(&z, Z_FINISH) != Z_STREAM_END) std::abort();
-        deflateEnd(&z);
-        return;
-    }
-    for (std::size_t done = 0; done < data.size(); done += 131072) {
-        const std::size_t n = std::min<std::size_t>(131072, data.size() - done);
-        uLongf packedSize = static_cast<uLongf>(out.size());
-        if (compress2(out.data(), &packedSize, data.data() + done, static_cast<uLong>(n), 6) !=
-            Z_OK) {
-            std::abort();
-        }
-    }
-}
-
-// Times `work` and `floor` in every iteration; the benchmark's own time is the
-// work's alone.
-void againstFloor(benchmark::State& state, const std::function<void()>& work,
-                  const std::function<void()>& floor) {
-    double workSeconds = 0;
-    double floorSeconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        floor();
-        const auto middle = Clock::now();
-        work();
-        const auto end = Clock::now();
-        const double seconds = std::chrono::duration<double>(end - middle).count();
-        floorSeconds += std::chrono::duration<double>(middle - start).count();
-        workSeconds += seconds;
-        state.SetIterationTime(seconds);
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = floorSeconds / iterations * 1e3;
-    state.counters["ratio"] = workSeconds / floorSeconds;
 }
 
 struct Case {
@@ -133,14 +38,7 @@ struct Case {
 
 Case makeCase(const char* name, Kind kind) {
     Case c{kind, readFixture(name), {}, {}};
-    c.data = kind == Kind::Plain ? c.file : Bytes{};
-    if (kind != Kind::Plain) {
-        // The floor's unpacked size; the gzip trailer or RZIP header says it.
-        const std::size_t size =
-            kind == Kind::Gzip ? le32(c.file, c.file.size() - 4) : le32(c.file, 12);
-        c.data.resize(size);
-        inflateFloor(kind, c.file, c.data);
-    }
+    c.data = kind == Kind::Plain ? c.file : unpacked(kind, c.file);
     c.scratch.resize(compressBound(static_cast<uLong>(c.data.size())) + 64);
     return c;
 }
@@ -170,7 +68,7 @@ void BM_Save(benchmark::State& state, const Case& c) {
             if (c.kind == Kind::Plain) {
                 std::memcpy(out.data(), c.file.data(), c.file.size());
             } else {
-                deflateFloor(c.kind, c.data, out);
+                deflateFloor(c.kind, c.data, c.kind == Kind::Rzip ? le32(c.file, 8) : 0, out);
             }
             benchmark::DoNotOptimize(out.data());
         });
@@ -178,8 +76,8 @@ void BM_Save(benchmark::State& state, const Case& c) {
 
 const bool kRegistered = [] {
     static std::vector<Case> cases;
-    cases.reserve(std::size(kFixtures));
-    for (const auto& [name, kind] : kFixtures) {
+    cases.reserve(std::size(kRealStates));
+    for (const auto& [name, kind] : kRealStates) {
         cases.push_back(makeCase(name, kind));
         const Case& c = cases.back();
         benchmark::RegisterBenchmark((std::string("Load/") + name).c_str(), BM_Load, c)

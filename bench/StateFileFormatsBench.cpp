@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ZlibFloors.h"
 #include "party/BlockCodec.h"
 #include "party/StateFile.h"
 #include "tests/support/CountingFileIo.h"
@@ -39,22 +40,8 @@
 namespace {
 
 using namespace brindlemoor;
-using Bytes = std::vector<std::uint8_t>;
+using namespace brindlemoor::bench;
 using Clock = std::chrono::steady_clock;
-
-enum class Kind { Plain, Gzip, Rzip };
-
-const std::pair<const char*, Kind> kFixtures[] = {
-    {"snes9x-1.63.000", Kind::Gzip},
-    {"mednafen-1.29-snes_faust.mc0", Kind::Gzip},
-    {"mednafen-1.29-snes.mc0", Kind::Gzip},
-    {"retroarch-1.14-snes9x-rzip.state", Kind::Rzip},
-    {"retroarch-1.14-snes9x.state", Kind::Plain},
-    {"retroarch-1.14-bsnes-mercury-accuracy.state", Kind::Plain},
-    {"retroarch-1.14-bsnes-mercury-balanced.state", Kind::Plain},
-    {"retroarch-1.14-bsnes-mercury-performance.state", Kind::Plain},
-    {"retroarch-1.14-bsnes-115.state", Kind::Plain},
-};
 
 Bytes readFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
@@ -67,12 +54,6 @@ void writeFile(const std::string& name, const Bytes& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     if (!out) std::abort();
-}
-
-std::uint32_t le32(const Bytes& b, std::size_t at) {
-    std::uint32_t value;
-    std::memcpy(&value, b.data() + at, 4);
-    return value;
 }
 
 // The file system a folder is on, by its magic number.
@@ -156,62 +137,6 @@ class TimingFileIo final : public testing::ForwardingFileIo {
     }
 };
 
-// One zlib stream of `in`, inflated whole into `out` from outAt.
-void inflateInto(const std::uint8_t* in, std::size_t size, Bytes& out, std::size_t outAt,
-                 int windowBits) {
-    z_stream z{};
-    inflateInit2(&z, windowBits);
-    z.next_in = const_cast<Bytef*>(in);
-    z.avail_in = static_cast<uInt>(size);
-    z.next_out = out.data() + outAt;
-    z.avail_out = static_cast<uInt>(out.size() - outAt);
-    if (inflate(&z, Z_FINISH) != Z_STREAM_END) std::abort();
-    inflateEnd(&z);
-}
-
-// zlib's part of a load: inflate the gzip member, or every RZIP chunk.
-void inflateFloor(Kind kind, const Bytes& file, Bytes& out) {
-    if (kind == Kind::Gzip) {
-        inflateInto(file.data(), file.size(), out, 0, 15 + 16);
-        return;
-    }
-    const std::uint32_t chunkSize = le32(file, 8);
-    std::size_t at = 20;
-    for (std::size_t done = 0; at < file.size(); done += chunkSize) {
-        const std::uint32_t packed = le32(file, at);
-        inflateInto(file.data() + at + 4, packed, out, done, 15);
-        at += 4 + packed;
-    }
-}
-
-// zlib's part of a save: deflate the data at level 6, gzip-wrapped or in the
-// file's RZIP chunks. Returns the packed size.
-std::size_t deflateFloor(Kind kind, const Bytes& data, std::uint32_t chunkSize, Bytes& out) {
-    if (kind == Kind::Gzip) {
-        z_stream z{};
-        deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-        z.next_in = const_cast<Bytef*>(data.data());
-        z.avail_in = static_cast<uInt>(data.size());
-        z.next_out = out.data();
-        z.avail_out = static_cast<uInt>(out.size());
-        if (deflate(&z, Z_FINISH) != Z_STREAM_END) std::abort();
-        const std::size_t size = z.total_out;
-        deflateEnd(&z);
-        return size;
-    }
-    std::size_t total = 20;
-    for (std::size_t done = 0; done < data.size(); done += chunkSize) {
-        const std::size_t n = std::min<std::size_t>(chunkSize, data.size() - done);
-        uLongf packedSize = static_cast<uLongf>(out.size() - total - 4);
-        if (compress2(out.data() + total + 4, &packedSize, data.data() + done,
-                      static_cast<uLong>(n), 6) != Z_OK) {
-            std::abort();
-        }
-        total += 4 + packedSize;
-    }
-    return total;
-}
-
 // Writes bytes to a file and flushes it to the disk.
 void writeAndFlush(const std::string& name, const std::uint8_t* bytes, std::size_t size,
                    std::int64_t offset) {
@@ -253,32 +178,9 @@ Case makeCase(const char* name, Kind kind) {
         c.data = c.file;
     } else {
         c.chunkSize = kind == Kind::Rzip ? le32(c.file, 8) : 0;
-        c.data.resize(kind == Kind::Gzip ? le32(c.file, c.file.size() - 4) : le32(c.file, 12));
-        inflateFloor(kind, c.file, c.data);
+        c.data = unpacked(kind, c.file);
     }
     return c;
-}
-
-// Times the floor and the work in every iteration, the floor first; the
-// benchmark's own time is the work's.
-void againstFloor(benchmark::State& state, const std::function<void()>& work,
-                  const std::function<void()>& floor) {
-    double workSeconds = 0;
-    double floorSeconds = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        floor();
-        const auto middle = Clock::now();
-        work();
-        const auto end = Clock::now();
-        const double seconds = std::chrono::duration<double>(end - middle).count();
-        floorSeconds += std::chrono::duration<double>(middle - start).count();
-        workSeconds += seconds;
-        state.SetIterationTime(seconds);
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = floorSeconds / iterations * 1e3;
-    state.counters["ratio"] = workSeconds / floorSeconds;
 }
 
 void BM_Load(benchmark::State& state, const Case& c) {
@@ -384,8 +286,8 @@ void BM_ZsnesSave(benchmark::State& state, bool huge) {
 
 const bool kRegistered = [] {
     static std::vector<Case> cases;
-    cases.reserve(std::size(kFixtures));
-    for (const auto& [name, kind] : kFixtures) {
+    cases.reserve(std::size(kRealStates));
+    for (const auto& [name, kind] : kRealStates) {
         cases.push_back(makeCase(name, kind));
         const Case& c = cases.back();
         benchmark::RegisterBenchmark(("LoadState/" + c.label).c_str(), BM_Load, c)

@@ -1,0 +1,52 @@
+#pragma once
+
+// What zlib alone does for a real state (tests/data/states): the floors the
+// format benchmarks measure the editor against, and the timing of a command
+// beside its floor in the same iteration.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace brindlemoor::bench {
+
+using Bytes = std::vector<std::uint8_t>;
+
+enum class Kind { Plain, Gzip, Rzip };
+
+// The real states, each with its outer container.
+inline constexpr std::pair<const char*, Kind> kRealStates[] = {
+    {"snes9x-1.63.000", Kind::Gzip},
+    {"mednafen-1.29-snes_faust.mc0", Kind::Gzip},
+    {"mednafen-1.29-snes.mc0", Kind::Gzip},
+    {"retroarch-1.14-snes9x-rzip.state", Kind::Rzip},
+    {"retroarch-1.14-snes9x.state", Kind::Plain},
+    {"retroarch-1.14-bsnes-mercury-accuracy.state", Kind::Plain},
+    {"retroarch-1.14-bsnes-mercury-balanced.state", Kind::Plain},
+    {"retroarch-1.14-bsnes-mercury-performance.state", Kind::Plain},
+    {"retroarch-1.14-bsnes-115.state", Kind::Plain},
+};
+
+std::uint32_t le32(const Bytes& bytes, std::size_t at);
+
+// The unpacked data of a gzip or RZIP file: zlib's inflate of its streams.
+Bytes unpacked(Kind kind, const Bytes& file);
+
+// zlib's part of a load: inflate the gzip member, or every RZIP chunk, into
+// out (sized beforehand).
+void inflateFloor(Kind kind, const Bytes& file, Bytes& out);
+
+// zlib's part of a save: deflate the data at level 6, gzip-wrapped or in RZIP
+// chunks of chunkSize, into out (sized beforehand). Returns the packed size.
+std::size_t deflateFloor(Kind kind, const Bytes& data, std::uint32_t chunkSize, Bytes& out);
+
+// Times the floor and the work in every iteration, the floor first; the
+// benchmark's own time is the work's. Counters: floor_ms, and ratio (the
+// work's time over the floor's).
+void againstFloor(benchmark::State& state, const std::function<void()>& work,
+                  const std::function<void()>& floor);
+
+}  // namespace brindlemoor::bench

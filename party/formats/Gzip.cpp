@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "party/formats/StateFormat.h"
+#include "party/formats/FormatTypes.h"
 
 namespace brindlemoor::formats {
 namespace {

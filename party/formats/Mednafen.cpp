@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "party/formats/Payloads.h"
-#include "party/formats/StateFormat.h"
+#include "party/formats/FormatTypes.h"
 
 namespace brindlemoor::formats {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "party/formats/Payloads.h"
 #include "party/formats/Recognition.h"
-#include "party/formats/StateFormat.h"
+#include "party/formats/FormatTypes.h"
 
 namespace brindlemoor::formats {
 namespace {

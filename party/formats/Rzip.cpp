@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "party/formats/StateFormat.h"
+#include "party/formats/FormatTypes.h"
 
 namespace brindlemoor::formats {
 namespace {

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "party/BlockCodec.h"
+#include "party/formats/FormatTypes.h"
 
 namespace brindlemoor {
 
@@ -17,21 +17,10 @@ namespace brindlemoor {
 // in place at kBlockOffset; nothing but these first bytes is examined.
 inline constexpr std::size_t kFormatHeadSize = 32;
 
-// The largest file, and the largest decompressed data, that is decoded. A
-// save state of any emulator read here is well under 2 MiB.
-inline constexpr std::size_t kMaxDecodedSize = 64u << 20;
-
 // Whether a file that starts with these bytes (fewer if the file is shorter)
 // must go through decodeState: another emulator's state, a container, or an
 // archive that decodeState refuses. False for ZSNES states and unknown files.
 bool needsDecoding(std::span<const std::uint8_t> head);
-
-// A file the format layer refuses. what() is a clause about the file, as in
-// "it is a Snes9x snapshot of version 13, which this editor does not read".
-class StateFormatError : public std::runtime_error {
-  public:
-    explicit StateFormatError(const std::string& reason) : std::runtime_error(reason) {}
-};
 
 // A state decoded down to the innermost data that holds the console's WRAM.
 class DecodedState {

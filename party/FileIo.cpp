@@ -21,6 +21,13 @@ class SystemFileIo final : public FileIo {
         return 0;
     }
 
+    int fileSize(int fd, std::int64_t* size) override {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) return -1;
+        *size = static_cast<std::int64_t>(info.st_size);
+        return 0;
+    }
+
     ssize_t pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override {
         return ::pread(fd, buffer, count, static_cast<off_t>(offset));
     }

@@ -24,6 +24,8 @@ class FileIo {
     virtual int open(const char* path, int flags) = 0;
     // Fills *isRegular; returns 0 or -1.
     virtual int checkRegular(int fd, bool* isRegular) = 0;
+    // Fills *size with the file's length in bytes; returns 0 or -1.
+    virtual int fileSize(int fd, std::int64_t* size) = 0;
     virtual ssize_t pread(int fd, void* buffer, std::size_t count, std::int64_t offset) = 0;
     virtual ssize_t pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) = 0;
     virtual int fsync(int fd) = 0;

@@ -15,13 +15,14 @@ namespace {
     failStep(FileCommand::Save, fileName, step, error);
 }
 
-// A name no other program uses, beside the state: hidden, and marked as ours
-// so a copy left by a crash is recognisable.
+// A name no other program uses, beside the state: hidden, marked as ours so
+// a copy left by a crash is recognisable, and short, so a state whose own
+// name is as long as the folder allows still has room for its copy.
 std::string newCopyName(const std::filesystem::path& target, unsigned attempt) {
     static std::random_device seed;
     std::minstd_rand random(seed() ^ attempt);
     const auto tag = std::to_string(random() % 1'000'000'000u);
-    return (target.parent_path() / ("." + target.filename().string() + ".new-" + tag)).string();
+    return (target.parent_path() / (".brindlemoor-" + tag + ".new")).string();
 }
 
 // The new copy while it is written: removed on every way out until the
@@ -51,20 +52,7 @@ class NewCopy {
     NewCopy(const NewCopy&) = delete;
     NewCopy& operator=(const NewCopy&) = delete;
 
-    void write(std::span<const std::uint8_t> bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const std::size_t wanted = bytes.size() - done;
-            const ssize_t n = retryInterrupted([&] {
-                return io_.pwrite(file_.fd, bytes.data() + done, wanted,
-                                  static_cast<std::int64_t>(done));
-            });
-            if (n < 0) fail(stateName_, FileStep::WriteCopy, errno);
-            if (n == 0 || static_cast<std::size_t>(n) > wanted)
-                fail(stateName_, FileStep::WriteCopy, EIO);
-            done += static_cast<std::size_t>(n);
-        }
-    }
+    void write(std::span<const std::uint8_t> bytes) { writer_.writeAt(0, bytes); }
 
     // The state's owner and group, where the system lets this user give them:
     // root may give both, a user the group of which they are a member, and
@@ -80,16 +68,8 @@ class NewCopy {
             fail(stateName_, FileStep::KeepPermissions, errno);
     }
 
-    void flush() {
-        if (retryInterrupted([&] { return io_.fsync(file_.fd); }) != 0)
-            fail(stateName_, FileStep::FlushCopy, errno);
-    }
-
-    void close() {
-        const int fd = file_.fd;
-        file_.fd = -1;
-        if (io_.close(fd) != 0 && errno != EINTR) fail(stateName_, FileStep::CloseCopy, errno);
-    }
+    void flush() { writer_.flush(); }
+    void close() { writer_.close(); }
 
     // Renames the copy over target; from then on it is the state.
     void replace(const std::string& target) {
@@ -103,6 +83,7 @@ class NewCopy {
     const std::string& stateName_;
     std::string path_;
     Descriptor file_;
+    DescriptorWriter writer_{file_, FileCommand::Save, stateName_, kCopyWrites};
 };
 
 // A rename is durable only once the folder that holds the entry is flushed.

@@ -13,7 +13,6 @@
 
 #include "fields/ShowMember.h"
 #include "fields/ValueRule.h"
-#include "party/ChangedOnDisk.h"
 #include "party/StateFile.h"
 #include "ui/EditorLayout.h"
 #include "ui/ErrorMessages.h"
@@ -57,23 +56,6 @@ static_assert(rowsInBoxOrder(kChangeHandlers), "createControls() wires box i to 
 
 QString failureText(FileCommand command, const std::string& fileName, const std::exception& error) {
     return QString::fromLocal8Bit(failureMessage(command, fileName, error).c_str());
-}
-
-// Whether a failed save may have left some of its bytes in the file.
-bool mayHaveWritten(const std::exception& error) {
-    const auto* failure = dynamic_cast<const StateFileError*>(&error);
-    if (failure == nullptr) return false;
-    switch (failure->step()) {
-        case FileStep::Write:
-        case FileStep::Flush:
-        case FileStep::Close:
-        case FileStep::ReadBack:
-        case FileStep::ReadBackDiffers:
-        case FileStep::FlushFolder:  // the new copy is the state by then
-            return true;
-        default:
-            return false;
-    }
 }
 
 }  // namespace
@@ -168,7 +150,7 @@ void frmEditor::mnuFileLoad_Click() {
     std::string chosen;
     StateFileDialog::Result result = StateFileDialog::Result::Failed;
     try {
-        result = OSdlg_.show(this, chosen);
+        result = OSdlg_.show(this, opened_.FileName, chosen);
     } catch (const std::exception&) {
         result = StateFileDialog::Result::Failed;
     }
@@ -180,15 +162,14 @@ void frmEditor::mnuFileLoad_Click() {
 bool frmEditor::openState(const std::string& fileName) {
     if (fileName.empty()) return false;
     try {
-        Process::LoadState(state_.Party, fileName, busyPointer_, io_);
+        // The block kept for Save's question is taken here, before the
+        // display step normalises the shown member.
+        Process::LoadState(state_.Party, opened_, fileName, busyPointer_, io_);
     } catch (const std::exception& error) {
         // Party, the file Save writes to and the window stay as they were.
         reportFailure(failureText(FileCommand::Load, fileName, error));
         return false;
     }
-    // Taken before the display step normalises the shown member.
-    diskBlock_ = encodeBlock(state_.Party);
-    OSdlg_.FileName = fileName;
     picOptions->setEnabled(true);
     mnuFileSave->setEnabled(true);
     tbsOptions_Click();
@@ -198,23 +179,15 @@ bool frmEditor::openState(const std::string& fileName) {
 void frmEditor::mnuFileSave_Click() {
     if (!mnuFileSave->isEnabled()) return;
     FocusKeeper keepFocus(this);
-    const std::string fileName = OSdlg_.FileName;
+    const std::string fileName = opened_.FileName;
     // Another program (the emulator saving into the same slot) may have
     // written a newer party since; it is replaced only when the user says so.
-    if (PartyChangedOnDisk(diskBlock_, state_.Party, fileName, busyPointer_, io_) &&
-        !messages_.askOverwrite(this, overwriteQuestion(fileName))) {
-        return;  // nothing written; the edits stay
-    }
+    const auto askOverwrite = [&] {
+        return messages_.askOverwrite(this, overwriteQuestion(fileName));
+    };
     try {
-        Process::SaveState(state_.Party, fileName, busyPointer_, io_);
-        diskBlock_ = encodeBlock(state_.Party);  // as read back
+        Process::SaveState(state_.Party, opened_, busyPointer_, io_, askOverwrite);
     } catch (const std::exception& error) {
-        // The block may now hold part of what was written: take what the
-        // disk holds, so the next Save does not mistake it for another
-        // program's. Unreadable, the last one stands.
-        if (mayHaveWritten(error)) {
-            if (const auto onDisk = BlockOnDisk(fileName, busyPointer_, io_)) diskBlock_ = *onDisk;
-        }
         // Party keeps every edit, so the user can try again.
         reportFailure(failureText(FileCommand::Save, fileName, error));
     }

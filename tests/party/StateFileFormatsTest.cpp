@@ -170,8 +170,11 @@ TEST_P(RefusedFileTest, IsNotLoadedAndNotWritten) {
     party = distinctParty();
     for (FileCommand command : {FileCommand::Load, FileCommand::Save}) {
         try {
-            (command == FileCommand::Load ? LoadState : SaveState)(party, name, pointer,
-                                                                   systemFileIo());
+            if (command == FileCommand::Load) {
+                LoadState(party, name, pointer, systemFileIo());
+            } else {
+                SaveState(party, name, pointer, systemFileIo());
+            }
             ADD_FAILURE() << "accepted";
         } catch (const StateFileError& e) {
             EXPECT_EQ(e.step(), FileStep::Format);

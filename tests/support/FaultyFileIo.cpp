@@ -31,6 +31,14 @@ int FaultyFileIo::checkRegular(int fd, bool* isRegular) {
     return ForwardingFileIo::checkRegular(fd, isRegular);
 }
 
+int FaultyFileIo::fileSize(int fd, std::int64_t* size) {
+    if (failsNow(Fault::FileSize, sizes_)) {
+        errno = error;
+        return -1;
+    }
+    return ForwardingFileIo::fileSize(fd, size);
+}
+
 // A short piece of the request, then the error on the next call: the
 // transfer can never complete.
 ssize_t FaultyFileIo::pread(int fd, void* buffer, std::size_t count, std::int64_t offset) {

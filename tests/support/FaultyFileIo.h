@@ -16,6 +16,7 @@ class FaultyFileIo final : public ForwardingFileIo {
         None,
         Open,
         CheckRegular,
+        FileSize,
         Read,
         ShortRead,
         Write,
@@ -40,6 +41,7 @@ class FaultyFileIo final : public ForwardingFileIo {
 
     int open(const char* path, int flags) override;
     int checkRegular(int fd, bool* isRegular) override;
+    int fileSize(int fd, std::int64_t* size) override;
     ssize_t pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override;
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override;
     int fsync(int fd) override;
@@ -58,7 +60,7 @@ class FaultyFileIo final : public ForwardingFileIo {
     bool failsNow(Fault step, int& calls);
     bool inFaultWindow(int calls) const;
 
-    int openCalls_ = 0, opens_ = 0, checks_ = 0, reads_ = 0, writes_ = 0, flushes_ = 0, closes_ = 0;
+    int openCalls_ = 0, opens_ = 0, checks_ = 0, sizes_ = 0, reads_ = 0, writes_ = 0, flushes_ = 0, closes_ = 0;
     int realPaths_ = 0, creates_ = 0, permissionReads_ = 0, permissionWrites_ = 0, renames_ = 0,
         unlinks_ = 0;
 };

@@ -20,6 +20,10 @@ class ForwardingFileIo : public FileIo {
         beforeCall();
         return inner->checkRegular(fd, isRegular);
     }
+    int fileSize(int fd, std::int64_t* size) override {
+        beforeCall();
+        return inner->fileSize(fd, size);
+    }
     ssize_t pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override {
         beforeCall();
         return inner->pread(fd, buffer, count, offset);

@@ -45,32 +45,28 @@ TEST_F(StateFileDialogTest, OffersTheStateFiltersAndReturnsTheChosenPath) {
         static_cast<QDialog*>(shown)->accept();  // as the Open button does
     });
     std::string chosen;
-    EXPECT_EQ(dialog.show(&owner, chosen), StateFileDialog::Result::Chosen);
+    EXPECT_EQ(dialog.show(&owner, "", chosen), StateFileDialog::Result::Chosen);
     EXPECT_EQ(chosen, first);
-    EXPECT_TRUE(dialog.FileName.empty()) << "the window decides when the name is kept";
 }
 
-TEST_F(StateFileDialogTest, StartsAtTheRememberedFile) {
-    dialog.FileName = second;
+TEST_F(StateFileDialogTest, StartsAtTheGivenFile) {
     ModalWatch watch = whenDialogShows([this](QFileDialog* shown) {
         EXPECT_EQ(shown->selectedFiles(), QStringList{QString::fromStdString(second)});
         static_cast<QDialog*>(shown)->accept();  // as the Open button does
     });
     std::string chosen;
-    EXPECT_EQ(dialog.show(&owner, chosen), StateFileDialog::Result::Chosen);
+    EXPECT_EQ(dialog.show(&owner, second, chosen), StateFileDialog::Result::Chosen);
     EXPECT_EQ(chosen, second);
 }
 
 TEST_F(StateFileDialogTest, CancelIsToldApartFromAChoice) {
-    dialog.FileName = first;
     ModalWatch watch = whenDialogShows([this](QFileDialog* shown) {
         shown->selectFile(QString::fromStdString(second));
         shown->reject();
     });
     std::string chosen = "untouched";
-    EXPECT_EQ(dialog.show(&owner, chosen), StateFileDialog::Result::Cancelled);
+    EXPECT_EQ(dialog.show(&owner, first, chosen), StateFileDialog::Result::Cancelled);
     EXPECT_EQ(chosen, "untouched");
-    EXPECT_EQ(dialog.FileName, first);
 }
 
 // Which filter lists which of the names each emulator gives its states. The

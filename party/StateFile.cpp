@@ -80,17 +80,19 @@ struct Written {
     StateContent content;   // empty when written in place
 };
 
-Written writeState(const std::string& fileName, const OpenState& opened, const BlockBytes& written,
-                   bool mayAsk, BusyPointer& pointer, FileIo& io) {
+// Fills `result` as it goes, so that a failure after the rename still tells
+// what the state now holds.
+void writeState(Written& result, const std::string& fileName, const OpenState& opened,
+                const BlockBytes& written, bool mayAsk, BusyPointer& pointer, FileIo& io) {
     BusyScope busy(pointer);
-    Written result;
+    result = {};
     FileAccess access;
     {
         OpenStateFile file(io, fileName, FileCommand::Save);
         FoundState found = readState(file, FileCommand::Save, fileName, opened.content, mayAsk);
         if (mayAsk && changedByOther(opened.diskBlock, found.block, written)) {
             result.askFirst = true;
-            return result;
+            return;
         }
         const std::optional<DecodedState>& decoded = found.content.decoded;
         if (!decoded || decoded->inPlace()) {
@@ -106,7 +108,7 @@ Written writeState(const std::string& fileName, const OpenState& opened, const B
             file.writeAt(offset, written);
             file.flush();
             file.close();
-            return result;
+            return;
         }
         // A compressed state is written whole: this is its new content.
         result.content.bytes = decoded->withBlock(written);
@@ -117,7 +119,6 @@ Written writeState(const std::string& fileName, const OpenState& opened, const B
     // The new content goes to a new file, which takes the state's place only
     // once it is complete on the disk.
     ReplaceStateFile(fileName, result.content.bytes, access, io);
-    return result;
 }
 
 // The disk's block after a save that failed part way, so that the next Save
@@ -153,12 +154,13 @@ bool SaveState(PartyTable& Party, OpenState& opened, BusyPointer& pointer, FileI
     const std::string fileName = opened.FileName;  // opened changes on the way
     if (fileName.empty()) return false;
     const BlockBytes written = encodeBlock(Party);
+    Written done;
     try {
-        Written done = writeState(fileName, opened, written, bool(confirmOverwrite), pointer, io);
+        writeState(done, fileName, opened, written, bool(confirmOverwrite), pointer, io);
         if (done.askFirst) {
             if (!confirmOverwrite()) return false;  // nothing written; the edits stay
             // The question let time pass: the file is read afresh.
-            done = writeState(fileName, opened, written, false, pointer, io);
+            writeState(done, fileName, opened, written, false, pointer, io);
         }
         // Read back what the disk now holds: the bytes just written need no
         // decoding. The block is on the disk by now, so a failure here must
@@ -179,7 +181,13 @@ bool SaveState(PartyTable& Party, OpenState& opened, BusyPointer& pointer, FileI
         opened.content = std::move(back.content);
         return true;
     } catch (const StateFileError& error) {
-        if (mayHaveWritten(error.step())) takeWhatTheDiskHolds(opened, pointer, io);
+        if (error.step() == FileStep::FlushFolder) {
+            // The new copy is the state: what it holds is known.
+            opened.diskBlock = written;
+            opened.content = std::move(done.content);
+        } else if (mayHaveWritten(error.step())) {
+            takeWhatTheDiskHolds(opened, pointer, io);
+        }
         throw;
     }
 }

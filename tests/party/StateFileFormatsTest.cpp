@@ -145,6 +145,90 @@ INSTANTIATE_TEST_SUITE_P(
         return label;
     });
 
+// The window's saves start from what the load, then each save, kept: the
+// bytes on the disk stay exactly what an independent decoder reads as the
+// state with the new block, save after save.
+TEST_P(RealStateTest, SavesFromWhatWasKeptChangeOnlyTheBlock) {
+    OpenState opened;
+    LoadState(party, opened, name, pointer);
+    const Bytes innerBefore = innermost(original);
+    const std::size_t at = markerOffset(innerBefore);
+    for (int version : {2, 3, 2}) {
+        SCOPED_TRACE(version);
+        party = decodeBlock(cartridgeMarker(version));
+        EXPECT_TRUE(SaveState(party, opened, pointer, systemFileIo(), [] { return false; }));
+        const Bytes after = readAll(name);
+        EXPECT_EQ(opened.content.bytes.empty(), false);
+        EXPECT_EQ(opened.content.bytes, after);
+        EXPECT_EQ(opened.diskBlock, cartridgeMarker(version));
+        Bytes innerAfter = innermost(after);
+        ASSERT_EQ(innerAfter.size(), innerBefore.size());
+        const BlockBytes marker = cartridgeMarker(version);
+        EXPECT_TRUE(std::equal(marker.begin(), marker.end(), innerAfter.begin() + at));
+        std::copy_n(innerBefore.begin() + at, kBlockSize, innerAfter.begin() + at);
+        EXPECT_TRUE(innerAfter == innerBefore) << "a byte outside the block changed";
+    }
+    expectPointerRestored();
+}
+
+// Another program rewrote the state after the load, outside the block: the
+// save decodes the new bytes rather than trusting what it kept.
+TEST_F(StateFileTest, ASaveDecodesAFileThatChangedSinceTheLoad) {
+    const Bytes original = readStateFixture("snes9x-1.63.000");
+    const std::string name = dir.write("game.000", original);
+    OpenState opened;
+    LoadState(party, opened, name, pointer);
+
+    Bytes inner = innermost(original);
+    inner[inner.size() - 1] ^= 0x5A;  // the emulator's own data, far from the block
+    dir.write("game.000", gzipIndependently(inner));
+    party = decodeBlock(cartridgeMarker(2));
+    EXPECT_TRUE(SaveState(party, opened, pointer, systemFileIo(), [] { return false; }));
+
+    const Bytes after = innermost(readAll(name));
+    const std::size_t at = markerOffset(inner);
+    const BlockBytes marker = cartridgeMarker(2);
+    std::copy(marker.begin(), marker.end(), inner.begin() + at);
+    EXPECT_TRUE(after == inner) << "the other program's change was lost";
+}
+
+// RZIP packs the data in chunks: only the chunks that hold the block are
+// packed again, every other one is copied byte for byte.
+TEST_F(StateFileTest, AnRzipSaveRepacksOnlyTheChunksThatHoldTheBlock) {
+    const Bytes original = readStateFixture("retroarch-1.14-snes9x-rzip.state");
+    const std::string name = dir.write("game.state", original);
+    const auto chunksOf = [](const Bytes& file) {
+        std::vector<Bytes> chunks;
+        for (std::size_t at = 20; at + 4 <= file.size();) {
+            const std::size_t size = file[at] | (file[at + 1] << 8) | (file[at + 2] << 16) |
+                                     (std::size_t{file[at + 3]} << 24);
+            chunks.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(at),
+                                file.begin() + static_cast<std::ptrdiff_t>(at + 4 + size));
+            at += 4 + size;
+        }
+        return chunks;
+    };
+    const std::uint32_t chunkSize = original[8] | (original[9] << 8) | (original[10] << 16) |
+                                    (std::uint32_t{original[11]} << 24);
+    const std::size_t at = markerOffset(innermost(original));
+    const std::size_t first = at / chunkSize;
+    const std::size_t last = (at + kBlockSize - 1) / chunkSize;
+
+    LoadState(party, name, pointer);
+    party = decodeBlock(cartridgeMarker(2));
+    SaveState(party, name, pointer);
+
+    const std::vector<Bytes> before = chunksOf(original);
+    const std::vector<Bytes> after = chunksOf(readAll(name));
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_GT(before.size(), 1u) << "the fixture has one chunk: nothing to copy";
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (i >= first && i <= last) continue;
+        EXPECT_TRUE(after[i] == before[i]) << "chunk " << i << " was packed again";
+    }
+    EXPECT_FALSE(after[first] == before[first]);
+}
+
 // A file the format layer refuses is neither read into Party nor written:
 // the message says what the file is.
 struct Refused {

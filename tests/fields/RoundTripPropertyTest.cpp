@@ -272,7 +272,8 @@ class RoundTripCase {
 
         // Whatever was loaded before is replaced by the file's block.
         state_.Party = decodeBlock(randomFile(engine_, kBlockSize));
-        LoadState(state_.Party, name_, pointer_);
+        // As the window loads: what the load keeps serves the saves below.
+        LoadState(state_.Party, opened_, name_, pointer_);
         ASSERT_EQ(state_.Party, loaded_);
         model_ = loaded_;
 
@@ -379,7 +380,7 @@ class RoundTripCase {
         io.error = kErrors[static_cast<std::size_t>(uniform(engine_, 0, kErrors.size() - 1))];
         const BlockBytes written = encodeBlock(model_);
         try {
-            SaveState(state_.Party, name_, pointer_, io);
+            SaveState(state_.Party, opened_, pointer_, io, overwrite);
             FAIL() << "a save with a failing step reported success";
         } catch (const StateFileError& e) {
             EXPECT_EQ(e.fileName(), name_);
@@ -496,7 +497,7 @@ class RoundTripCase {
 
         std::optional<FileStep> failedAt;
         try {
-            SaveState(state_.Party, name_, pointer_, io);
+            SaveState(state_.Party, opened_, pointer_, io, overwrite);
         } catch (const StateFileError& e) {
             failedAt = e.step();
             EXPECT_EQ(e.fileName(), name_);
@@ -545,7 +546,7 @@ class RoundTripCase {
     }
 
     void saveRealState() {
-        SaveState(state_.Party, name_, pointer_);
+        SaveState(state_.Party, opened_, pointer_, systemFileIo(), overwrite);
         after_ = readAll(name_);
         const BlockBytes block = encodeBlock(model_);
         ASSERT_TRUE(holdsBlock(after_, *real_, block));
@@ -581,7 +582,7 @@ class RoundTripCase {
     }
 
     void save() {
-        SaveState(state_.Party, name_, pointer_);
+        SaveState(state_.Party, opened_, pointer_, systemFileIo(), overwrite);
         after_ = readAll(name_);
 
         // A file reaching to the block's end keeps its length; a shorter one
@@ -617,6 +618,11 @@ class RoundTripCase {
         totals_.bytesCompared += after_.size();
     }
 
+    // Nothing else writes the file; a failed save whose disk could not be read
+    // afterwards leaves the block last seen behind, and the user says yes.
+    static bool overwrite() { return true; }
+
+    OpenState opened_;
     Engine engine_;
     std::uint64_t realEvery_;
     const TempDir& dir_;

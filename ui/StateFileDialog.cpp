@@ -7,7 +7,7 @@
 namespace brindlemoor {
 
 StateFileDialog::Result QtStateFileDialog::show(QWidget* owner, const std::string& startFrom,
-                                                   std::string& chosen) {
+                                                std::string& chosen) {
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -75,12 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
 // What a failed step did to the state: written to, untouched, or neither
 // (nothing was written yet, or only read).
 TEST(FailureMessage, EachStepIsUntouchedOrMayHaveWrittenNeverBoth) {
-    const FileStep kUntouched[] = {FileStep::CheckNewContent, FileStep::CreateCopy,
-                                   FileStep::WriteCopy,       FileStep::FlushCopy,
-                                   FileStep::KeepPermissions, FileStep::CloseCopy,
-                                   FileStep::Replace};
-    const FileStep kWritten[] = {FileStep::Write,    FileStep::Flush,           FileStep::Close,
-                                 FileStep::ReadBack, FileStep::ReadBackDiffers, FileStep::FlushFolder};
+    const FileStep kUntouched[] = {
+        FileStep::CheckNewContent, FileStep::CreateCopy, FileStep::WriteCopy, FileStep::FlushCopy,
+        FileStep::KeepPermissions, FileStep::CloseCopy,  FileStep::Replace};
+    const FileStep kWritten[] = {FileStep::Write,           FileStep::Flush,
+                                 FileStep::Close,           FileStep::ReadBack,
+                                 FileStep::ReadBackDiffers, FileStep::FlushFolder};
     for (int n = 0; n <= static_cast<int>(FileStep::FlushFolder); ++n) {
         const auto step = static_cast<FileStep>(n);
         SCOPED_TRACE(n);

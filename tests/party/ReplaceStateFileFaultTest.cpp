@@ -159,7 +159,8 @@ TEST_F(StateFileTest, AStateWithTheLongestNameTheFolderAllowsSaves) {
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
-              2) << "a new copy was left beside the states";
+              2)
+        << "a new copy was left beside the states";
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ class FaultyFileIo final : public ForwardingFileIo {
     bool failsNow(Fault step, int& calls);
     bool inFaultWindow(int calls) const;
 
-    int openCalls_ = 0, opens_ = 0, checks_ = 0, sizes_ = 0, reads_ = 0, writes_ = 0, flushes_ = 0, closes_ = 0;
+    int openCalls_ = 0, opens_ = 0, checks_ = 0, sizes_ = 0, reads_ = 0, writes_ = 0, flushes_ = 0,
+        closes_ = 0;
     int realPaths_ = 0, creates_ = 0, permissionReads_ = 0, permissionWrites_ = 0, renames_ = 0,
         unlinks_ = 0;
 };

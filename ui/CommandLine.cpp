@@ -52,7 +52,11 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::string& wo
         "Save writes all four members back. A member shown in the window is\n"
         "written normalised: a value outside its field's range becomes the nearest\n"
         "limit, and each stat's second copy is set to the first. A member never\n"
-        "shown is written back exactly as it was read."));
+        "shown is written back exactly as it was read.\n"
+        "\n"
+        "Keys: Ctrl+O loads a state, Ctrl+S saves it. Ctrl+Tab or Ctrl+PageDown\n"
+        "shows the next party member, Ctrl+Shift+Tab or Ctrl+PageUp the previous\n"
+        "one, wherever the focus is."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

@@ -10,6 +10,7 @@
 #include "ui/CommandLine.h"
 #include "ui/FontConfigWarmUp.h"
 #include "ui/GraphicalSession.h"
+#include "ui/PlatformStartWatch.h"
 
 namespace brindlemoor {
 
@@ -36,6 +37,9 @@ int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
         return 1;
     }
 
+    // From here until the window shows, a window system that cannot start
+    // ends the program with one line instead of Qt's abort.
+    PlatformStartWatch platformStart(arguments);
     FontConfigWarmUp fonts;
     // The menu bar stays inside the window (frmEditor), and the desktop is
     // never asked for a global one, which would also slow the start.
@@ -48,6 +52,7 @@ int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
     if (afterStart != nullptr) afterStart();
     EditorProgram program;
     program.show(line.fileName);
+    platformStart.finish();
     return QApplication::exec();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/CommandLine.h"
 #include "ui/FontConfigWarmUp.h"
 #include "ui/GraphicalSession.h"
+#include "ui/MaximisedWindows.h"
 #include "ui/PlatformStartWatch.h"
 
 namespace brindlemoor {
@@ -48,6 +49,7 @@ int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
     // Ties the window to its menu entry and icon on desktops that match by id.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.BrindlemoorEditor"));
     installAccessibleInterfaces();
+    keepMaximisedWindowsWhole(app);
     fonts.wait();
     if (afterStart != nullptr) afterStart();
     EditorProgram program;

@@ -36,7 +36,8 @@ CommandLine failure(const QString& program, const QString& reason) {
 
 }  // namespace
 
-CommandLine parseCommandLine(const QStringList& arguments, const std::string& workingDirectory) {
+CommandLine parseCommandLine(const QStringList& arguments, const std::string& workingDirectory,
+                             const QList<QByteArray>& bytes) {
     const QString program = programName(arguments);
 
     QCommandLineParser parser;
@@ -101,6 +102,12 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::string& wo
     if (files.constFirst().isEmpty())
         return failure(program, QStringLiteral("The file name is empty."));
     line.fileName = QFile::encodeName(files.constFirst()).toStdString();
+    // The last argument that reads as the name is the name: an option's
+    // value comes before it, and "--" too.
+    if (bytes.size() == arguments.size()) {
+        const qsizetype at = arguments.lastIndexOf(files.constFirst());
+        if (at > 0) line.fileName = bytes.at(at).toStdString();
+    }
     // Relative to where the program was started, whatever happens later.
     if (line.fileName.front() != '/' && !workingDirectory.empty()) {
         const bool slash = workingDirectory.back() == '/';
@@ -113,6 +120,12 @@ QStringList argumentList(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
     return arguments;
+}
+
+QList<QByteArray> argumentBytes(int argc, char** argv) {
+    QList<QByteArray> bytes;
+    for (int i = 0; i < argc; ++i) bytes << QByteArray(argv[i]);
+    return bytes;
 }
 
 int printCommandLineText(const CommandLine& line) {

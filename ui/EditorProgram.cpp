@@ -30,7 +30,7 @@ int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
     std::error_code noFolder;
     const std::filesystem::path here = std::filesystem::current_path(noFolder);
     const QStringList arguments = argumentList(argc, argv);
-    const CommandLine line = parseCommandLine(arguments, here.string());
+    const CommandLine line = parseCommandLine(arguments, here.string(), argumentBytes(argc, argv));
     if (line.action != CommandLine::Action::Run) return printCommandLineText(line);
     // Before QApplication, which would abort without a window system.
     if (!hasGraphicalSession(arguments, [](const char* name) { return std::getenv(name); })) {

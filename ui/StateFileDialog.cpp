@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "ui/FileNameBytes.h"
+
 namespace brindlemoor {
 
 StateFileDialog::Result QtStateFileDialog::show(QWidget* owner, std::string& chosen) {
@@ -18,7 +20,7 @@ StateFileDialog::Result QtStateFileDialog::show(QWidget* owner, std::string& cho
 
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.constFirst().isEmpty()) return Result::Failed;
-    chosen = QFile::encodeName(files.constFirst()).toStdString();
+    chosen = fileNameBytes(files.constFirst());
     return Result::Chosen;
 }
 

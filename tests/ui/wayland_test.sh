@@ -132,16 +132,17 @@ surface_of() {
 # names in the surface's own coordinates.
 origin_of() {
     local surface="$1" x y from hit
-    for y in $(seq 10 70 590); do
-        for x in $(seq 10 70 790); do
-            from="$(lines)"
+    for y in 10 $(seq 60 90 590); do
+        for x in $(seq 10 90 790); do
+            # A byte offset: the log is long by now, and read at every point.
+            from="$(stat -c %s "$log")"
             xdotool mousemove --window "$compositor" "$x" "$y"
-            for _ in 1 2 3 4; do
-                hit="$(tail -n +"$((from + 1))" "$log" |
+            for _ in 1 2 3; do
+                sleep 0.05
+                hit="$(tail -c +"$((from + 1))" "$log" |
                     grep -E "wl_pointer@[0-9]+\.enter\([0-9]+, wl_surface@$surface, " | tail -n 1 |
                     sed -E 's/.*, (-?[0-9]+)\.[0-9]+, (-?[0-9]+)\.[0-9]+\)$/\1 \2/')"
                 [ -n "$hit" ] && break
-                sleep 0.05
             done
             if [ -n "$hit" ]; then
                 read -r sx sy <<<"$hit"

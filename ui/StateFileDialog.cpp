@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "ui/FileNameBytes.h"
+
 namespace brindlemoor {
 
 StateFileDialog::Result QtStateFileDialog::show(QWidget* owner, const std::string& startFrom,
@@ -19,7 +21,7 @@ StateFileDialog::Result QtStateFileDialog::show(QWidget* owner, const std::strin
 
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.constFirst().isEmpty()) return Result::Failed;
-    chosen = QFile::encodeName(files.constFirst()).toStdString();
+    chosen = fileNameBytes(files.constFirst());
     return Result::Chosen;
 }
 

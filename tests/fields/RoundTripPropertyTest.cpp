@@ -614,7 +614,7 @@ void preferMemoryTempDir() {
     }
 }
 
-TEST(RoundTripProperty, RandomFilesAndEditsChangeOnlyTheBlockAndOnlyAsEdited) {
+TEST(RoundTripPropertyTest, RandomFilesAndEditsChangeOnlyTheBlockAndOnlyAsEdited) {
     preferMemoryTempDir();
     TempDir dir;
     Totals totals;

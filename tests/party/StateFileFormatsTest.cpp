@@ -161,9 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
                               "it is a Zstandard"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// The tests of this file that need no parameter.
+class StateFileFormatsTest : public StateFileTest {};
+
 // A state far larger than any emulator writes is refused before it is
 // decoded, so a stray archive can't fill the memory.
-TEST_F(StateFileTest, AHugeGzipFileIsRefusedAsNoState) {
+TEST_F(StateFileFormatsTest, AHugeGzipFileIsRefusedAsNoState) {
     const std::string name = (dir.path() / "huge.000").string();
     dir.write("huge.000", Bytes{0x1F, 0x8B, 8, 0});
     std::filesystem::resize_file(name, kMaxDecodedSize + 1);

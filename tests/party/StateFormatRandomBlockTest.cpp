@@ -15,9 +15,9 @@ namespace {
 
 using namespace testing;
 
-class RandomBlocks : public ::testing::TestWithParam<RealState> {};
+class StateFormatRandomBlockTest : public ::testing::TestWithParam<RealState> {};
 
-TEST_P(RandomBlocks, ComeBackExactlyAndChangeNothingElse) {
+TEST_P(StateFormatRandomBlockTest, ComeBackExactlyAndChangeNothingElse) {
     const ByteVector file = readStateFixture(GetParam().file);
     const ByteVector before = innermost(file);
     const DecodedState state = decodeState(file);
@@ -36,7 +36,7 @@ TEST_P(RandomBlocks, ComeBackExactlyAndChangeNothingElse) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StateFormat, RandomBlocks, ::testing::ValuesIn(realStates()),
+INSTANTIATE_TEST_SUITE_P(StateFormat, StateFormatRandomBlockTest, ::testing::ValuesIn(realStates()),
                          RealStateName());
 
 }  // namespace

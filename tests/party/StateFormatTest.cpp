@@ -18,7 +18,7 @@ using testing::innermost;
 using testing::readStateFixture;
 using testing::realStates;
 
-class RealState : public ::testing::TestWithParam<testing::RealState> {};
+class StateFormatTest : public ::testing::TestWithParam<testing::RealState> {};
 
 // The bytes a container's kind and header fields live in.
 std::size_t containerHeadSize(Container container) {
@@ -33,7 +33,7 @@ std::size_t containerHeadSize(Container container) {
     return 8;
 }
 
-TEST_P(RealState, TheBlockIsTheCartridgesMarker) {
+TEST_P(StateFormatTest, TheBlockIsTheCartridgesMarker) {
     const testing::RealState& s = GetParam();
     const ByteVector file = readStateFixture(s.file);
     ASSERT_TRUE(needsDecoding(std::span(file).first(kFormatHeadSize)));
@@ -48,7 +48,7 @@ TEST_P(RealState, TheBlockIsTheCartridgesMarker) {
     }
 }
 
-TEST_P(RealState, ASaveChangesOnlyTheBlockAndKeepsTheContainer) {
+TEST_P(StateFormatTest, ASaveChangesOnlyTheBlockAndKeepsTheContainer) {
     const testing::RealState& s = GetParam();
     const ByteVector file = readStateFixture(s.file);
     const BlockBytes edited = cartridgeMarker(2);
@@ -75,7 +75,7 @@ TEST_P(RealState, ASaveChangesOnlyTheBlockAndKeepsTheContainer) {
     }
 }
 
-TEST_P(RealState, ASavedStateDecodesAgainTheSameWay) {
+TEST_P(StateFormatTest, ASavedStateDecodesAgainTheSameWay) {
     const DecodedState first = decodeState(readStateFixture(GetParam().file));
     const ByteVector saved = first.withBlock(cartridgeMarker(2));
 
@@ -86,7 +86,7 @@ TEST_P(RealState, ASavedStateDecodesAgainTheSameWay) {
     EXPECT_EQ(again.withBlock(cartridgeMarker(1)), first.withBlock(cartridgeMarker(1)));
 }
 
-INSTANTIATE_TEST_SUITE_P(StateFormat, RealState, ::testing::ValuesIn(realStates()),
+INSTANTIATE_TEST_SUITE_P(StateFormat, StateFormatTest, ::testing::ValuesIn(realStates()),
                          testing::RealStateName());
 
 }  // namespace

@@ -11,7 +11,8 @@
 #                           window: the core, the offscreen window tests, the
 #                           layer checks; not the X and Wayland scripts
 #                           (label real_window), clang-tidy (label lint), the
-#                           sanitizer build or fuzzing
+#                           package checks (label packaging), the sanitizer
+#                           build or fuzzing
 #   scripts/dev.sh package  build the Debian package build-release/brindlemoor-editor_*.deb
 set -euo pipefail
 

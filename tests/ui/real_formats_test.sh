@@ -53,12 +53,13 @@ print(next(s.block for s in real_states.manifest(sys.argv[1]) if s.file == sys.a
 EOF
 }
 
+# gone RE: waits until no shown window's caption matches RE (60 s at most).
 gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    local end=$((SECONDS + 60))
+    while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$end" ] || return 1
         sleep 0.1
     done
-    return 1
 }
 
 # start: a new editor with no file; sets pid and window.
@@ -82,7 +83,9 @@ open_by_dialog() {
     xdotool type --delay 50 "$1"
     xdotool key --clearmodifiers Return
     gone '^Open$' || fail "the dialog did not close on Return"
-    sleep 0.5
+    # The keys that follow go to the window with the focus: wait until the
+    # editor's window has it back, however long a loaded machine takes.
+    xdotool windowfocus --sync "$window"
 }
 
 quit() {

@@ -60,14 +60,14 @@ BenchFolder& folder() {
     return instance;
 }
 
-std::string copyOf(const char* name, const char* prefix) {
+std::string copyOf(const std::string& name, const char* prefix) {
     const std::string to = (folder().path / (std::string(prefix) + name)).string();
-    std::filesystem::copy_file(std::string(BRINDLEMOOR_STATES_DIR) + "/" + name, to,
+    std::filesystem::copy_file(realStatePath(name), to,
                                std::filesystem::copy_options::overwrite_existing);
     return to;
 }
 
-void BM_WindowSave(benchmark::State& state, const char* name) {
+void BM_WindowSave(benchmark::State& state, const std::string& name) {
     PartyState shown;
     NoDialog dialog;
     FailOnMessage messages;
@@ -97,10 +97,10 @@ void BM_WindowSave(benchmark::State& state, const char* name) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    for (const auto& [name, kind] : kRealStates) {
-        if (kind == Kind::Plain) continue;
-        benchmark::RegisterBenchmark((std::string("WindowSave/") + name).c_str(), BM_WindowSave,
-                                     name)
+    for (const testing::RealState& real : realStates()) {
+        if (real.container() == testing::Container::Plain) continue;
+        benchmark::RegisterBenchmark(("WindowSave/" + real.file).c_str(), BM_WindowSave,
+                                     real.file)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }

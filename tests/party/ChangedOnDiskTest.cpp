@@ -41,7 +41,7 @@ struct DiskChange {
     bool changed;
 };
 
-class ChangedOnDiskTest : public StateFileTest, public ::testing::WithParamInterface<DiskChange> {
+class ChangedOnDiskCases : public StateFileTest, public ::testing::WithParamInterface<DiskChange> {
   protected:
     Bytes original = randomBytes(kFileSize, 61);
     std::string name = dir.write("game.zs1", original);
@@ -49,7 +49,7 @@ class ChangedOnDiskTest : public StateFileTest, public ::testing::WithParamInter
     Question question{pointer};
 };
 
-TEST_P(ChangedOnDiskTest, AsksOnlyWhenTheBlockOnDiskDiffers) {
+TEST_P(ChangedOnDiskCases, AsksOnlyWhenTheBlockOnDiskDiffers) {
     LoadState(party, opened, name, pointer);
     party(2).Level = static_cast<std::uint8_t>(party(2).Level + 1);  // an edit in the window
     Bytes changed = original;
@@ -72,7 +72,7 @@ TEST_P(ChangedOnDiskTest, AsksOnlyWhenTheBlockOnDiskDiffers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ChangedOnDiskTest,
+    Cases, ChangedOnDiskCases,
     ::testing::Values(
         DiskChange{"Untouched", [](Bytes&) {}, false},
         DiskChange{"FirstByteOfTheBlock", [](Bytes& b) { b[kBlockStart] ^= 1; }, true},
@@ -88,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         DiskChange{"CutInsideTheBlock", [](Bytes& b) { b.resize(kBlockStart + 100); }, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(ChangedByOther, IsADifferenceFromBothTheLastBlockSeenAndTheOneToWrite) {
+// The tests of this file that need no parameter.
+class ChangedOnDiskTest : public StateFileTest {};
+
+TEST_F(ChangedOnDiskTest, ChangedByOtherIsADifferenceFromBothTheLastBlockSeenAndTheOneToWrite) {
     BlockBytes seen{};
     BlockBytes toWrite{};
     toWrite[5] = 1;
@@ -99,7 +102,7 @@ TEST(ChangedByOther, IsADifferenceFromBothTheLastBlockSeenAndTheOneToWrite) {
     EXPECT_TRUE(changedByOther(seen, other, toWrite));
 }
 
-TEST_F(StateFileTest, OverwriteReadsTheFileAfreshAndSavesOverTheOtherProgramsBlock) {
+TEST_F(ChangedOnDiskTest, OverwriteReadsTheFileAfreshAndSavesOverTheOtherProgramsBlock) {
     const Bytes original = randomBytes(kFileSize, 66);
     const std::string name = dir.write("game.zs1", original);
     OpenState opened;
@@ -123,7 +126,7 @@ TEST_F(StateFileTest, OverwriteReadsTheFileAfreshAndSavesOverTheOtherProgramsBlo
     expectPointerRestored();
 }
 
-TEST_F(StateFileTest, ComparesWithTheBytesAsReadNotWithTheEditedParty) {
+TEST_F(ChangedOnDiskTest, ComparesWithTheBytesAsReadNotWithTheEditedParty) {
     // The window may have normalised the shown member: Party no longer
     // encodes to the file's bytes, yet the file itself did not change.
     const Bytes original = randomBytes(kFileSize, 62);
@@ -140,7 +143,7 @@ TEST_F(StateFileTest, ComparesWithTheBytesAsReadNotWithTheEditedParty) {
     EXPECT_EQ(question.asked, 0);
 }
 
-TEST_F(StateFileTest, ABlockThatAlreadyHoldsWhatSaveWouldWriteIsNoChange) {
+TEST_F(ChangedOnDiskTest, ABlockThatAlreadyHoldsWhatSaveWouldWriteIsNoChange) {
     // As after a save whose write reached the disk but whose flush failed:
     // writing the same bytes again replaces nothing.
     const Bytes original = randomBytes(kFileSize, 63);
@@ -155,7 +158,7 @@ TEST_F(StateFileTest, ABlockThatAlreadyHoldsWhatSaveWouldWriteIsNoChange) {
     EXPECT_EQ(question.asked, 0);
 }
 
-TEST_F(StateFileTest, AFileThatCannotBeReadIsTheSavesOwnFailureNotAQuestion) {
+TEST_F(ChangedOnDiskTest, AFileThatCannotBeReadIsTheSavesOwnFailureNotAQuestion) {
     const std::string name = dir.write("game.zs1", randomBytes(kFileSize, 64));
     OpenState opened;
     LoadState(party, opened, name, pointer);
@@ -177,7 +180,7 @@ TEST_F(StateFileTest, AFileThatCannotBeReadIsTheSavesOwnFailureNotAQuestion) {
     expectPointerRestored();
 }
 
-TEST_F(StateFileTest, NoFileNameLooksAtNothing) {
+TEST_F(ChangedOnDiskTest, NoFileNameLooksAtNothing) {
     OpenState opened;
     Question question{pointer, true};
     EXPECT_FALSE(SaveState(party, opened, pointer, systemFileIo(), question.confirm()));

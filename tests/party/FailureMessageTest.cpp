@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What a failed step did to the state: written to, untouched, or neither
 // (nothing was written yet, or only read).
-TEST(FailureMessage, EachStepIsUntouchedOrMayHaveWrittenNeverBoth) {
+TEST(FailureMessageTest, EachStepIsUntouchedOrMayHaveWrittenNeverBoth) {
     const FileStep kUntouched[] = {
         FileStep::CheckNewContent, FileStep::CreateCopy, FileStep::WriteCopy, FileStep::FlushCopy,
         FileStep::KeepPermissions, FileStep::CloseCopy,  FileStep::Replace};
@@ -89,7 +89,7 @@ TEST(FailureMessage, EachStepIsUntouchedOrMayHaveWrittenNeverBoth) {
     }
 }
 
-TEST(FailureMessage, AnyOtherFailureGivesItsOwnDescriptionAsTheReason) {
+TEST(FailureMessageTest, AnyOtherFailureGivesItsOwnDescriptionAsTheReason) {
     EXPECT_EQ(failureMessage(FileCommand::Save, "x.zs1", std::bad_alloc()),
               std::string("Could not save \"x.zs1\": ") + std::bad_alloc().what() + ".");
 }

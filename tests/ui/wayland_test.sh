@@ -17,10 +17,11 @@ command -v weston >/dev/null || fail "weston is missing (Debian: weston)"
 command -v xwininfo >/dev/null || fail "xwininfo is missing (Debian: x11-utils)"
 [ -n "${DISPLAY:-}" ] || fail "no X display for weston: run under xvfb-run"
 
-# Waits up to 60 s (the sanitizer build under load is slow) for a command to
-# succeed.
+# Waits for a command to succeed: up to 180 s, as keys pass through X,
+# weston and Wayland to the editor, which on a loaded machine (or under the
+# sanitizers) has taken over a minute.
 wait_until() {
-    local end=$((SECONDS + 60))
+    local end=$((SECONDS + 180))
     until "$@"; do
         [ "$SECONDS" -lt "$end" ] || return 1
         sleep 0.1
@@ -57,11 +58,11 @@ env -u DISPLAY -u XAUTHORITY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
 pid=$!
 track "$pid"
 
-# logged FROM REGEX [SECONDS]: waits up to SECONDS (60) until the log has a
+# logged FROM REGEX [SECONDS]: waits up to SECONDS (180) until the log has a
 # line matching REGEX after its first FROM lines; fails if the editor ends
 # first.
 logged() {
-    local from="$1" regex="$2" end=$((SECONDS + ${3:-60}))
+    local from="$1" regex="$2" end=$((SECONDS + ${3:-180}))
     until tail -n +"$((from + 1))" "$log" | grep -Eq -- "$regex"; do
         kill -0 "$pid" 2>/dev/null || {
             tail -n 20 "$log" >&2

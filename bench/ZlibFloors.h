@@ -28,6 +28,9 @@ inline constexpr std::pair<const char*, Kind> kRealStates[] = {
     {"retroarch-1.14-bsnes-mercury-balanced.state", Kind::Plain},
     {"retroarch-1.14-bsnes-mercury-performance.state", Kind::Plain},
     {"retroarch-1.14-bsnes-115.state", Kind::Plain},
+    {"retroarch-1.14-snes9x-v14.state", Kind::Plain},
+    {"retroarch-1.14-snes9x2010-v10.state", Kind::Plain},
+    {"ares-126.bs1", Kind::Plain},
 };
 
 std::uint32_t le32(const Bytes& bytes, std::size_t at);

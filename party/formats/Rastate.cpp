@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "party/formats/FormatTypes.h"
 #include "party/formats/Payloads.h"
 #include "party/formats/Recognition.h"
-#include "party/formats/FormatTypes.h"
 
 namespace brindlemoor::formats {
 namespace {
@@ -63,6 +63,7 @@ WramPlace findRastateWram(Bytes file) {
             place = findSnes9xWram(core);
             break;
         case Head::Bsnes:
+        case Head::Higan:  // the bsnes core's header, not higan's inside RetroArch
             place = findBsnesWram(core);
             break;
         default:

@@ -1,5 +1,7 @@
 #include "party/formats/Recognition.h"
 
+#include "party/formats/Payloads.h"
+
 namespace brindlemoor::formats {
 
 Head recogniseHead(Bytes head) {
@@ -8,6 +10,8 @@ Head recogniseHead(Bytes head) {
     if (startsWith(head, "RASTATE")) return Head::Rastate;
     if (startsWith(head, "#!s9xsnp:")) return Head::Snes9x;
     if (startsWith(head, "MDFNSVST")) return Head::Mednafen;
+    if (isAresSerializer(head)) return Head::Ares;
+    if (isHiganSerializer(head)) return Head::Higan;
     if (startsWith(head, "BST1")) return Head::Bsnes;
     if (startsWith(head, "\x28\xB5\x2F\xFD")) return Head::Zstandard;
     if (startsWith(head, "PK\x03\x04")) return Head::Zip;

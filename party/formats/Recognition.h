@@ -13,6 +13,8 @@ enum class Head {
     Snes9x,
     Mednafen,
     Bsnes,
+    Ares,
+    Higan,  // recognised to be refused
     Zstandard,
     Zip,
     Xz,

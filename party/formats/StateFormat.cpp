@@ -18,7 +18,7 @@ using Container = DecodedState::Layers::Container;
 namespace {
 
 // WRAM in data that no longer has a compression layer around it.
-WramPlace findWram(Head head, Bytes data) {
+WramPlace findWram(Head head, Bytes data, Container container) {
     switch (head) {
         case Head::Rastate:
             return formats::findRastateWram(data);
@@ -27,6 +27,13 @@ WramPlace findWram(Head head, Bytes data) {
         case Head::Mednafen:
             return formats::findMednafenWram(data);
         case Head::Bsnes:
+            return formats::findBsnesWram(data);
+        case Head::Ares:
+            return formats::findAresWram(data);
+        case Head::Higan:
+            // Only a bare file is higan's; RetroArch's bsnes core writes the
+            // same header, so inside RZIP it is read as bsnes.
+            if (container == Container::Plain) formats::findHiganWram(data);
             return formats::findBsnesWram(data);
         default:
             throw StateFormatError("it is not a save state this editor knows");
@@ -40,10 +47,11 @@ bool belongsIn(Container container, Head inner) {
         case Container::Gzip:
             return inner == Head::Snes9x || inner == Head::Mednafen;
         case Container::Rzip:
-            return inner == Head::Rastate || inner == Head::Snes9x || inner == Head::Bsnes;
+            return inner == Head::Rastate || inner == Head::Snes9x || inner == Head::Bsnes ||
+                   inner == Head::Higan;
         case Container::Plain:
             return inner == Head::Rastate || inner == Head::Snes9x || inner == Head::Mednafen ||
-                   inner == Head::Bsnes;
+                   inner == Head::Bsnes || inner == Head::Ares || inner == Head::Higan;
     }
     return false;
 }
@@ -112,7 +120,7 @@ DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t
         }
         throw StateFormatError(unknownInside(layers->container));
     }
-    const WramPlace wram = findWram(inner, layers->data);
+    const WramPlace wram = findWram(inner, layers->data, layers->container);
     layers->blockOffset = wram.offset + formats::kBlockInWram;
     if (layers->blockOffset + kBlockSize > layers->data.size()) {
         throw StateFormatError("it is " + wram.what + ", but cut short or damaged");

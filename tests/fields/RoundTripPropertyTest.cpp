@@ -163,7 +163,7 @@ struct RealState {
 };
 
 // The real states by their container: a case picks the container first, so
-// the one RZIP state comes up as often as the six plain ones together.
+// the one RZIP state comes up as often as the plain ones together.
 const std::vector<std::vector<const char*>> kRealStateNames = {
     {
         "retroarch-1.14-snes9x.state",
@@ -172,6 +172,9 @@ const std::vector<std::vector<const char*>> kRealStateNames = {
         "retroarch-1.14-bsnes-mercury-balanced.state",
         "retroarch-1.14-bsnes-mercury-performance.state",
         "retroarch-1.14-bsnes-115.state",
+        "retroarch-1.14-snes9x-v14.state",
+        "retroarch-1.14-snes9x2010-v10.state",
+        "ares-126.bs1",
     },
     {
         "snes9x-1.63.000",

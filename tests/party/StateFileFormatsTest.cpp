@@ -42,6 +42,9 @@ const RealState kRealStates[] = {
     {"retroarch-1.14-bsnes-mercury-balanced.state", Container::Plain},
     {"retroarch-1.14-bsnes-mercury-performance.state", Container::Plain},
     {"retroarch-1.14-bsnes-115.state", Container::Plain},
+    {"retroarch-1.14-snes9x-v14.state", Container::Plain},
+    {"retroarch-1.14-snes9x2010-v10.state", Container::Plain},
+    {"ares-126.bs1", Container::Plain},
 };
 
 Container containerOf(const Bytes& file) {

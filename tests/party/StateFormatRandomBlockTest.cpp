@@ -23,6 +23,8 @@ const char* const kStates[] = {
     "retroarch-1.14-snes9x-rzip.state",
     "retroarch-1.14-bsnes-mercury-accuracy-save-ram-8k.state",
     "retroarch-1.14-bsnes-115.state",
+    "retroarch-1.14-snes9x2010-v10.state",
+    "ares-126.bs1",
 };
 
 class RandomBlocks : public ::testing::TestWithParam<const char*> {};

@@ -45,6 +45,11 @@ const Fixture kFixtures[] = {
      "a RetroArch state holding a bsnes-mercury state (Performance profile)"},
     {"retroarch-1.14-bsnes-115.state", Kind::Plain, 0x9C67,
      "a RetroArch state holding a bsnes v115 state"},
+    {"retroarch-1.14-snes9x-v14.state", Kind::Plain, 0x1A57A,
+     "a RetroArch state holding a Snes9x snapshot"},
+    {"retroarch-1.14-snes9x2010-v10.state", Kind::Plain, 0x1A56C,
+     "a RetroArch state holding a Snes9x snapshot"},
+    {"ares-126.bs1", Kind::Plain, 0x9C5E, "an ares state"},
 };
 
 void PrintTo(const Fixture& fixture, std::ostream* out) {

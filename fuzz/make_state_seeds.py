@@ -80,7 +80,7 @@ def mednafen_without_preview(name, section, variable, keep):
 
 def main():
     for target in ("gzip", "rzip", "rastate", "snes9x_snapshot", "mednafen", "bsnes_mercury",
-                   "bsnes_v115"):
+                   "bsnes_v115", "ares"):
         shutil.rmtree(os.path.join(CORPUS, target), ignore_errors=True)
 
     for name in ("snes9x-1.63.000", "mednafen-1.29-snes.mc0", "mednafen-1.29-snes_faust.mc0"):
@@ -89,6 +89,7 @@ def main():
 
     head, run, tail = snes9x_blocks()
     write("snes9x_snapshot", "snapshot.bin", plain(head, run, tail))
+    write("snes9x_snapshot", "version-14.bin", plain(head[:9] + b"0014" + head[13:], run, tail))
     size = len(head) + run + len(tail)
     write("rastate", "snes9x.bin",
           plain(b"RASTATE\x01MEM " + struct.pack("<I", size) + head, run,
@@ -111,6 +112,12 @@ def main():
     struct.pack_into("<I", with_ram, 4, len(payload) + 8192)
     write("bsnes_v115", "save-ram-8k.bin", plain(bytes(with_ram), len(payload) + 8192 - 538))
     write("rastate", "bsnes-v115.bin", rastate_around(payload[:538], len(payload) - 538))
+
+    # ares: the header and the system up to WRAM, which the run stands for
+    # with whatever follows it.
+    ares = state("ares-126.bs1")
+    write("ares", "no-cartridge-ram.bin", plain(ares[:0x28B], len(ares) - 0x28B))
+    write("ares", "cartridge-ram-8k.bin", plain(ares[:0x28B], len(ares) - 0x28B + 8192))
 
 
 if __name__ == "__main__":

@@ -41,5 +41,6 @@ fuzz_snes9x_snapshot 8192 none
 fuzz_mednafen 8192 none
 fuzz_bsnes_mercury 4096 none
 fuzz_bsnes_v115 4096 none
+fuzz_ares 4096 none
 TARGETS
 echo "Fuzzing found no crash."

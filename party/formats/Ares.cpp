@@ -12,7 +12,6 @@
 #include <array>
 #include <string>
 
-#include "party/formats/FormatTypes.h"
 #include "party/formats/Payloads.h"
 
 namespace brindlemoor::formats {

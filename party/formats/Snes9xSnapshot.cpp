@@ -7,7 +7,6 @@
 // (RetroArch's core since 2026) all keep that block as it is.
 #include <string>
 
-#include "party/formats/FormatTypes.h"
 #include "party/formats/Payloads.h"
 
 namespace brindlemoor::formats {

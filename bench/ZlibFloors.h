@@ -11,27 +11,18 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/RealStates.h"
+
 namespace brindlemoor::bench {
 
 using Bytes = std::vector<std::uint8_t>;
 
-enum class Kind { Plain, Gzip, Rzip };
-
-// The real states, each with its outer container.
-inline constexpr std::pair<const char*, Kind> kRealStates[] = {
-    {"snes9x-1.63.000", Kind::Gzip},
-    {"mednafen-1.29-snes_faust.mc0", Kind::Gzip},
-    {"mednafen-1.29-snes.mc0", Kind::Gzip},
-    {"retroarch-1.14-snes9x-rzip.state", Kind::Rzip},
-    {"retroarch-1.14-snes9x.state", Kind::Plain},
-    {"retroarch-1.14-bsnes-mercury-accuracy.state", Kind::Plain},
-    {"retroarch-1.14-bsnes-mercury-balanced.state", Kind::Plain},
-    {"retroarch-1.14-bsnes-mercury-performance.state", Kind::Plain},
-    {"retroarch-1.14-bsnes-115.state", Kind::Plain},
-    {"retroarch-1.14-snes9x-v14.state", Kind::Plain},
-    {"retroarch-1.14-snes9x2010-v10.state", Kind::Plain},
-    {"ares-126.bs1", Kind::Plain},
-};
+// The real states come from the tests' manifest (tests/data/states), each
+// with its outer container.
+using testing::Container;
+using testing::realStatePath;
+using testing::realStates;
+using Kind = Container;
 
 std::uint32_t le32(const Bytes& bytes, std::size_t at);
 

@@ -20,48 +20,6 @@ namespace {
 using Process::LoadState;
 using Process::SaveState;
 
-enum class Container { Gzip, Rzip, Plain };
-
-struct RealState {
-    const char* file;
-    Container container;
-};
-
-void PrintTo(const RealState& state, std::ostream* out) {
-    *out << state.file;
-}
-
-const RealState kRealStates[] = {
-    {"snes9x-1.63.000", Container::Gzip},
-    {"mednafen-1.29-snes.mc0", Container::Gzip},
-    {"mednafen-1.29-snes_faust.mc0", Container::Gzip},
-    {"retroarch-1.14-snes9x-rzip.state", Container::Rzip},
-    {"retroarch-1.14-snes9x.state", Container::Plain},
-    {"retroarch-1.14-bsnes-mercury-accuracy.state", Container::Plain},
-    {"retroarch-1.14-bsnes-mercury-accuracy-save-ram-8k.state", Container::Plain},
-    {"retroarch-1.14-bsnes-mercury-balanced.state", Container::Plain},
-    {"retroarch-1.14-bsnes-mercury-performance.state", Container::Plain},
-    {"retroarch-1.14-bsnes-115.state", Container::Plain},
-    {"retroarch-1.14-snes9x-v14.state", Container::Plain},
-    {"retroarch-1.14-snes9x2010-v10.state", Container::Plain},
-    {"ares-126.bs1", Container::Plain},
-};
-
-Container containerOf(const Bytes& file) {
-    if (file.size() >= 2 && file[0] == 0x1F && file[1] == 0x8B) return Container::Gzip;
-    if (file.size() >= 8 && std::memcmp(file.data(), "#RZIPv\x01#", 8) == 0) return Container::Rzip;
-    return Container::Plain;
-}
-
-// Where the block lies in the innermost data: the cartridge's marker, first
-// found there (the cartridge copies it to WRAM 0xA000 every frame, further on).
-std::size_t markerOffset(const Bytes& data) {
-    const BlockBytes marker = cartridgeMarker(1);
-    const auto at = std::search(data.begin(), data.end(), marker.begin(), marker.end());
-    EXPECT_NE(at, data.end()) << "no marker";
-    return static_cast<std::size_t>(at - data.begin());
-}
-
 std::size_t entriesIn(const std::filesystem::path& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
                                                   std::filesystem::directory_iterator()));
@@ -79,7 +37,7 @@ TEST_P(RealStateTest, SaveChangesOnlyTheBlockAndKeepsTheContainer) {
     ASSERT_EQ(::stat(name.c_str(), &before), 0);
 
     LoadState(party, name, pointer);
-    EXPECT_EQ(party, decodeBlock(cartridgeMarker(1)));
+    EXPECT_EQ(party, decodeBlock(cartridgeMarker(GetParam().marker)));
     const PartyTable edited = decodeBlock(cartridgeMarker(2));
     party = edited;
     SaveState(party, name, pointer);
@@ -87,12 +45,12 @@ TEST_P(RealStateTest, SaveChangesOnlyTheBlockAndKeepsTheContainer) {
     expectPointerRestored();
 
     const Bytes after = readAll(name);
-    EXPECT_EQ(containerOf(after), GetParam().container);
+    EXPECT_EQ(containerOf(after), GetParam().container());
     // Decoded apart from the editor: only the 384 bytes of the block differ.
     const Bytes innerBefore = innermost(original);
     Bytes innerAfter = innermost(after);
     ASSERT_EQ(innerAfter.size(), innerBefore.size());
-    const std::size_t at = markerOffset(innerBefore);
+    const std::size_t at = GetParam().block;
     const BlockBytes marker2 = cartridgeMarker(2);
     EXPECT_TRUE(std::equal(marker2.begin(), marker2.end(), innerAfter.begin() + at));
     std::copy_n(innerBefore.begin() + at, kBlockSize, innerAfter.begin() + at);
@@ -103,7 +61,7 @@ TEST_P(RealStateTest, SaveChangesOnlyTheBlockAndKeepsTheContainer) {
     EXPECT_EQ(now.st_mode & 07777, 0640u);
     EXPECT_EQ(entriesIn(dir.path()), 1u) << "a new file was left beside the state";
     // A plain state is the same file, patched; a compressed one a new file.
-    EXPECT_EQ(now.st_ino == before.st_ino, GetParam().container == Container::Plain);
+    EXPECT_EQ(now.st_ino == before.st_ino, GetParam().container() == Container::Plain);
 }
 
 TEST_P(RealStateTest, ALinkKeepsPointingToTheSavedState) {
@@ -139,14 +97,8 @@ TEST_P(RealStateTest, ARewrittenStateKeepsItsOwnerAndGroup) {
     EXPECT_EQ(now.st_mode & 07777, 02660u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachEmulator, RealStateTest, ::testing::ValuesIn(kRealStates), [](const auto& info) {
-        std::string label = info.param.file;
-        std::replace_if(
-            label.begin(), label.end(),
-            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-        return label;
-    });
+INSTANTIATE_TEST_SUITE_P(EachEmulator, RealStateTest, ::testing::ValuesIn(realStates()),
+                         RealStateName());
 
 // A file the format layer refuses is neither read into Party nor written:
 // the message says what the file is.

@@ -116,6 +116,16 @@ def bsnes(kept, with_save_ram=False):
     return seeds
 
 
+def ares(state):
+    """The header and the system up to WRAM, which the run stands for with
+    what follows it; once more with 8 KiB of cartridge RAM before WRAM."""
+    data = payload(state)
+    wram = 0x28B
+    yield "ares", name_of(state), plain(data[:wram], len(data) - wram)
+    yield ("ares", name_of(state).replace(".bin", "-cartridge-ram-8k.bin"),
+           plain(data[:wram], len(data) - wram + 8192))
+
+
 # The seed makers by layer: what a state with that layer in its chain gives.
 SEED_MAKERS = {
     "gzip": whole_file,
@@ -125,6 +135,7 @@ SEED_MAKERS = {
     "mednafen-snes": mednafen(b"DATA", b"OmniCat", 0x20C),
     "bsnes-mercury": bsnes(600),
     "bsnes-115": bsnes(538, with_save_ram=True),
+    "ares": ares,
 }
 
 

@@ -45,7 +45,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::string& wo
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
         "Edits the party members' numbers in an emulator save state: ZSNES, Snes9x,\n"
-        "RetroArch (Snes9x, bsnes-mercury and bsnes cores) or Mednafen.\n"
+        "RetroArch (Snes9x, bsnes-mercury and bsnes cores), Mednafen, bsnes\n"
+        "(.bst, .bsz), ares or Mesen 2.\n"
         "Only the party block is written back. A ZSNES or uncompressed state is\n"
         "patched in place; a compressed one is rewritten whole, as a new file\n"
         "that replaces it, and stays compressed the same way.\n"

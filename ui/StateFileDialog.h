@@ -33,6 +33,9 @@ inline constexpr const char* kStateFileFilters[] = {
     "Snes9x Snapshots (*.00[0-9] *.oops *.frz)",
     "RetroArch States (*.state *.state[0-9]* *.state.auto)",
     "Mednafen States (*.mc[0-9] *.mca)",
+    "bsnes States (*.bst *.bsz)",
+    "ares States (*.bs[1-9])",
+    "Mesen States (*.mss)",
     "All files (*)",
 };
 

@@ -22,6 +22,8 @@ enum class FormatId : unsigned {
     Snes9x,
     Mednafen,
     Bsnes,
+    Ares,
+    Higan,
     Zstandard,
     Zip,
     Xz,

@@ -55,15 +55,17 @@ FoundState loadFound(const std::string& fileName, FileCommand command, const Sta
     // reported; the destructor closes it.
 }
 
-// The new content of a state written whole, decoded in memory before it may
-// replace anything: it must be the same kind of state and give the block back.
+// The new content of a state written whole, checked in memory before it may
+// replace anything: it must unpack to the old data with the new block (what
+// was copied from the old file is compared, what was packed anew unpacked),
+// be the same kind of state and give the block back.
 DecodedState checkNewContent(const std::vector<std::uint8_t>& bytes, const DecodedState& old,
                              const BlockBytes& written, const std::string& fileName) {
     const auto refuse = [&] {
         throw StateFileError(FileCommand::Save, fileName, FileStep::CheckNewContent, "");
     };
     try {
-        DecodedState fresh = decodeState(std::span<const std::uint8_t>(bytes));
+        DecodedState fresh = old.checkedWithBlock(bytes, written);
         if (fresh.block() != written || fresh.description() != old.description() ||
             fresh.inPlace() != old.inPlace() || fresh.blockFileOffset() != old.blockFileOffset())
             refuse();

@@ -25,6 +25,7 @@ constexpr std::array kFormats{
            .magic = "\x1F\x8B",
            .unpack = unpackGzip,
            .pack = packGzip,
+           .check = checkGzip,
            .suffix = ", gzip-compressed",
            .holds = anyOf({Snes9x, Mednafen}),
            .unknownInside = "it is gzip-compressed, but not a save state this editor knows"},
@@ -32,6 +33,7 @@ constexpr std::array kFormats{
            .magic = "#RZIPv",
            .unpack = unpackRzip,
            .pack = packRzip,
+           .check = checkPackedRzip,
            .suffix = ", RZIP-compressed",
            .holds = anyOf({Rastate, Snes9x, Bsnes}),
            .unknownInside = "it is RZIP-compressed, but not a save state this editor knows"},
@@ -83,7 +85,7 @@ constexpr bool hasOneRole(const Format& f) {
     const int roles = int{f.unpack != nullptr} + int{f.frame != nullptr} +
                       int{f.findWram != nullptr} + int{!f.refusal.empty()};
     if (roles != 1 || f.magic.empty()) return false;
-    if (f.unpack != nullptr && (f.pack == nullptr || f.suffix.empty())) return false;
+    if (f.unpack != nullptr && (f.pack == nullptr || f.check == nullptr || f.suffix.empty())) return false;
     if (f.frame != nullptr && f.prefix.empty()) return false;
     const bool container = f.unpack != nullptr || f.frame != nullptr;
     return container == (f.holds != 0) && container == !f.unknownInside.empty();

@@ -58,6 +58,21 @@ bool needsDecoding(std::span<const std::uint8_t> head) {
 
 namespace {
 
+// The state whose compression layers are peeled into `layers`; `format` is
+// what their innermost data is.
+DecodedState readData(std::shared_ptr<DecodedState::Layers> layers, const Format& format) {
+    const WramPlace wram = findWram(format, layers->data);
+    layers->blockOffset = wram.offset + formats::kBlockInWram;
+    if (layers->blockOffset + kBlockSize > layers->data.size()) {
+        throw StateFormatError("it is " + wram.what + ", but cut short or damaged");
+    }
+    layers->description = wram.what;
+    for (auto packing = layers->packings.rbegin(); packing != layers->packings.rend(); ++packing) {
+        layers->description += packing->format->suffix;
+    }
+    return DecodedState(std::move(layers));
+}
+
 // Decodes file; a plain state takes over *owned (which file views) instead of
 // copying it, when the caller gives its bytes away.
 DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t>* owned) {
@@ -91,16 +106,7 @@ DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t
         }
     }
 
-    const WramPlace wram = findWram(*format, layers->data);
-    layers->blockOffset = wram.offset + formats::kBlockInWram;
-    if (layers->blockOffset + kBlockSize > layers->data.size()) {
-        throw StateFormatError("it is " + wram.what + ", but cut short or damaged");
-    }
-    layers->description = wram.what;
-    for (auto packing = layers->packings.rbegin(); packing != layers->packings.rend(); ++packing) {
-        layers->description += packing->format->suffix;
-    }
-    return DecodedState(std::move(layers));
+    return readData(std::move(layers), *format);
 }
 
 }  // namespace
@@ -150,6 +156,23 @@ std::vector<std::uint8_t> DecodedState::withBlock(const BlockBytes& block) const
         patched = formats::PatchedData{file, 0, {}};
     }
     return file;
+}
+
+DecodedState DecodedState::checkedWithBlock(std::span<const std::uint8_t> file,
+                                            const BlockBytes& block) const {
+    // Nested compression is decoded whole: no state read here has it.
+    if (layers_->packings.size() != 1) return decodeState(file);
+    const Layers::Packing& packing = layers_->packings.front();
+    const formats::PatchedData patched{layers_->data, layers_->blockOffset, block};
+    auto layers = std::make_shared<DecodedState::Layers>();
+    layers->packings.push_back(
+        {packing.format, packing.format->check(file, packing.layout, patched), file.size()});
+    layers->data = layers_->data;
+    std::copy(block.begin(), block.end(),
+              layers->data.begin() + static_cast<std::ptrdiff_t>(layers_->blockOffset));
+    const Format* format = recognise(layers->data, packing.format);
+    if (!mayHold(packing.format, format)) notInside(packing.format);
+    return readData(std::move(layers), *format);
 }
 
 }  // namespace brindlemoor

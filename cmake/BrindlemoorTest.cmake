@@ -148,6 +148,19 @@ function(brindlemoor_register_test)
         return()
     endif()
 
+    # Under wine each program start costs from a fraction of a second to
+    # several on a busy machine: a cross-built GoogleTest program runs whole,
+    # as one test (its output names any test that fails), in a few minutes
+    # at most.
+    if(CMAKE_CROSSCOMPILING)
+        add_test(NAME ${name} COMMAND ${ARG_GTEST})
+        list(REMOVE_AT properties 1)  # TIMEOUT's value, for one test
+        list(INSERT properties 1 600)
+        _brindlemoor_properties_call(call ${name} ${properties})
+        cmake_language(EVAL CODE "${call}")
+        return()
+    endif()
+
     string(MAKE_C_IDENTIFIER "brindlemoor_tests_${ARG_GTEST}${ARG_SUFFIX}" list_name)
     gtest_discover_tests(${ARG_GTEST} DISCOVERY_TIMEOUT 60
         TEST_PREFIX "${ARG_LAYER}." TEST_SUFFIX "${ARG_SUFFIX}" TEST_LIST ${list_name})

@@ -29,4 +29,8 @@ if [ ! -f "$prefix/system.reg" ]; then
         fi
     ) 9>"$prefix.lock"
 fi
+# A wineserver that outlives each program: starting one per test costs
+# seconds, reusing it a fraction of one. A second one started while one runs
+# ends at once. Its output is not the test's, so it holds none of its pipes.
+"$(dirname "$wine")/wineserver" -p 30 </dev/null >/dev/null 2>&1 &
 exec "$wine" "$@"

@@ -92,6 +92,8 @@ FileIo& systemFileIo() {
     return io;
 }
 
-std::string systemErrorText(int error) { return std::generic_category().message(error); }
+std::string systemErrorText(int error) {
+    return std::generic_category().message(error);
+}
 
 }  // namespace brindlemoor

@@ -41,8 +41,7 @@ class NewCopy {
         : io_(io), stateName_(stateName), file_(io) {
         for (unsigned attempt = 0; file_.fd < 0; ++attempt) {
             path_ = newCopyName(target, attempt);
-            file_.fd = retryInterrupted(
-                [&] { return io_.create(path_.c_str(), 0600); });
+            file_.fd = retryInterrupted([&] { return io_.create(path_.c_str(), 0600); });
             if (file_.fd < 0 && (errno != EEXIST || attempt == 16)) {
                 const int error = errno;
                 path_.clear();  // nothing was created

@@ -54,9 +54,13 @@ int failWith(DWORD error) {
     return -1;
 }
 
-int failWithLastError() { return failWith(GetLastError()); }
+int failWithLastError() {
+    return failWith(GetLastError());
+}
 
-HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+HANDLE handleOf(int fd) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
 
 // A descriptor for the handle, as the rest of the editor counts in them;
 // closing the descriptor closes the handle.
@@ -69,9 +73,9 @@ int descriptorFor(HANDLE handle) {
     return fd;
 }
 
-bool isFolder(const std::wstring& name) {
+bool hasAttribute(const std::wstring& name, DWORD attribute) {
     const DWORD attributes = GetFileAttributesW(name.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & attribute) != 0;
 }
 
 // Another program may read, write, rename or delete a state the editor has
@@ -101,12 +105,18 @@ class WindowsFileIo final : public FileIo {
         // volume only from an administrator. The file under its new name is
         // flushed instead, which writes its metadata as well as its data.
         if (purpose == OpenFor::FlushingName) access = GENERIC_WRITE;
+        // A read-only file can't be written, even by an administrator; wine
+        // run as root would let it be, so the editor says so itself.
+        if (purpose == OpenFor::ReadingAndWriting && hasAttribute(*name, FILE_ATTRIBUTE_READONLY)) {
+            errno = EACCES;
+            return -1;
+        }
         const HANDLE handle = CreateFileW(name->c_str(), access, kShareAll, nullptr, OPEN_EXISTING,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             // A folder can't be opened as a file; say what it is.
-            if (error == ERROR_ACCESS_DENIED && isFolder(*name)) {
+            if (error == ERROR_ACCESS_DENIED && hasAttribute(*name, FILE_ATTRIBUTE_DIRECTORY)) {
                 errno = EISDIR;
                 return -1;
             }
@@ -119,7 +129,8 @@ class WindowsFileIo final : public FileIo {
         const HANDLE handle = handleOf(fd);
         SetLastError(ERROR_SUCCESS);
         const DWORD type = GetFileType(handle);
-        if (type == FILE_TYPE_UNKNOWN && GetLastError() != ERROR_SUCCESS) return failWithLastError();
+        if (type == FILE_TYPE_UNKNOWN && GetLastError() != ERROR_SUCCESS)
+            return failWithLastError();
         // A console, a printer port, NUL or a pipe is no state.
         if (type != FILE_TYPE_DISK) {
             *isRegular = false;
@@ -154,9 +165,7 @@ class WindowsFileIo final : public FileIo {
         return static_cast<ssize_t>(done);
     }
 
-    int fsync(int fd) override {
-        return FlushFileBuffers(handleOf(fd)) ? 0 : failWithLastError();
-    }
+    int fsync(int fd) override { return FlushFileBuffers(handleOf(fd)) ? 0 : failWithLastError(); }
 
     int close(int fd) override { return _close(fd); }
 
@@ -167,19 +176,19 @@ class WindowsFileIo final : public FileIo {
         const HANDLE handle = CreateFileW(name->c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (handle == INVALID_HANDLE_VALUE) return failWithLastError();
-        std::wstring final(MAX_PATH, L'\0');
-        DWORD length = 0;
-        for (;;) {
-            length = GetFinalPathNameByHandleW(handle, final.data(),
-                                               static_cast<DWORD>(final.size()),
-                                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-            if (length < final.size()) break;
-            final.resize(length);  // too small: length is what it needs
-        }
-        const DWORD error = GetLastError();
+        // The longest name Windows has: asking the size first is one call
+        // more, and wine answers it differently.
+        std::wstring final(32768, L'\0');
+        const DWORD length =
+            GetFinalPathNameByHandleW(handle, final.data(), static_cast<DWORD>(final.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         CloseHandle(handle);
-        if (length == 0) return failWith(error);
-        final.resize(length);
+        // Wine can't tell the final name of a file past MAX_PATH; the full
+        // name is the file's own there, as links are resolved beneath it.
+        if (length == 0 || length >= final.size())
+            final = *name;
+        else
+            final.resize(length);
         const auto utf8 = windows::utf8FromWide(windows::withoutLongPrefix(final));
         if (!utf8) return failWith(ERROR_NO_UNICODE_TRANSLATION);
         *resolved = *utf8;

@@ -3,8 +3,13 @@
 // the container's kind, patches a plain state in place and replaces a
 // compressed one whole, with its permission bits, through a link. What the
 // format layer refuses is never written.
+// Permission bits, inodes, links and owners are checked on Linux only:
+// Windows keeps a state's security and attributes its own way (the Windows
+// file system tests).
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -71,9 +76,11 @@ class RealStateTest : public StateFileTest, public ::testing::WithParamInterface
 };
 
 TEST_P(RealStateTest, SaveChangesOnlyTheBlockAndKeepsTheContainer) {
+#ifndef _WIN32
     ::chmod(name.c_str(), 0640);
     struct stat before {};
     ASSERT_EQ(::stat(name.c_str(), &before), 0);
+#endif
 
     LoadState(party, name, pointer);
     EXPECT_EQ(party, decodeBlock(cartridgeMarker(1)));
@@ -95,13 +102,17 @@ TEST_P(RealStateTest, SaveChangesOnlyTheBlockAndKeepsTheContainer) {
     std::copy_n(innerBefore.begin() + at, kBlockSize, innerAfter.begin() + at);
     EXPECT_TRUE(innerAfter == innerBefore) << "a byte outside the block changed";
 
+    EXPECT_EQ(entriesIn(dir.path()), 1u) << "a new file was left beside the state";
+#ifndef _WIN32
     struct stat now {};
     ASSERT_EQ(::stat(name.c_str(), &now), 0);
     EXPECT_EQ(now.st_mode & 07777, 0640u);
-    EXPECT_EQ(entriesIn(dir.path()), 1u) << "a new file was left beside the state";
     // A plain state is the same file, patched; a compressed one a new file.
     EXPECT_EQ(now.st_ino == before.st_ino, GetParam().container == Container::Plain);
+#endif
 }
+
+#ifndef _WIN32
 
 TEST_P(RealStateTest, ALinkKeepsPointingToTheSavedState) {
     const auto link = dir.path() / "link";
@@ -135,6 +146,7 @@ TEST_P(RealStateTest, ARewrittenStateKeepsItsOwnerAndGroup) {
     EXPECT_EQ(now.st_gid, 8765u);
     EXPECT_EQ(now.st_mode & 07777, 02660u);
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(
     EachEmulator, RealStateTest, ::testing::ValuesIn(kRealStates), [](const auto& info) {

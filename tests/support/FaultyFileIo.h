@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cerrno>
 #include <optional>
 
 #include "party/StateFileError.h"
+#include "tests/support/Errno.h"
 #include "tests/support/ForwardingFileIo.h"
 
 namespace brindlemoor::testing {

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "ui/CoreText.h"
+
 namespace brindlemoor {
 namespace {
 
@@ -96,12 +98,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::string& wo
     if (files.isEmpty()) return line;
     if (files.constFirst().isEmpty())
         return failure(program, QStringLiteral("The file name is empty."));
-    line.fileName = QFile::encodeName(files.constFirst()).toStdString();
     // Relative to where the program was started, whatever happens later.
-    if (line.fileName.front() != '/' && !workingDirectory.empty()) {
-        const bool slash = workingDirectory.back() == '/';
-        line.fileName = workingDirectory + (slash ? "" : "/") + line.fileName;
-    }
+    line.fileName = absoluteCoreFileName(files.constFirst(), workingDirectory);
     return line;
 }
 

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 #include "ui/AccessibleInterfaces.h"
 #include "ui/CommandLine.h"
+#include "ui/CoreText.h"
 #include "ui/FontConfigWarmUp.h"
 #include "ui/GraphicalSession.h"
 
@@ -25,10 +25,9 @@ void EditorProgram::show(const std::string& fileName) {
 }
 
 int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
-    std::error_code noFolder;
-    const std::filesystem::path here = std::filesystem::current_path(noFolder);
+    const std::string here = coreWorkingDirectory();
     const QStringList arguments = argumentList(argc, argv);
-    const CommandLine line = parseCommandLine(arguments, here.string());
+    CommandLine line = parseCommandLine(arguments, here);
     if (line.action != CommandLine::Action::Run) return printCommandLineText(line);
     // Before QApplication, which would abort without a window system.
     if (!hasGraphicalSession(arguments, [](const char* name) { return std::getenv(name); })) {
@@ -41,6 +40,11 @@ int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
     // never asked for a global one, which would also slow the start.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
+    // The file is named again from Qt's list: on Windows argv is in the ANSI
+    // code page, where a character outside it has become '?', while Qt reads
+    // the command line as Windows keeps it, in UTF-16.
+    line = parseCommandLine(QCoreApplication::arguments(), here);
+    if (line.action != CommandLine::Action::Run) return printCommandLineText(line);
     // Ties the window to its menu entry and icon on desktops that match by id.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.BrindlemoorEditor"));
     installAccessibleInterfaces();

@@ -28,7 +28,14 @@ bool namesAPlatform(const QStringList& arguments) {
 }  // namespace
 
 bool hasGraphicalSession(const QStringList& arguments, const EnvironmentLookup& variable) {
-    return namesAPlatform(arguments) || isSet(variable, "QT_QPA_PLATFORM") ||
+    // Every Windows session has its desktop, and Qt's platform there needs no
+    // variable to find it.
+#if defined(_WIN32)
+    constexpr bool kAlwaysADesktop = true;
+#else
+    constexpr bool kAlwaysADesktop = false;
+#endif
+    return kAlwaysADesktop || namesAPlatform(arguments) || isSet(variable, "QT_QPA_PLATFORM") ||
            isSet(variable, "DISPLAY") || isSet(variable, "WAYLAND_DISPLAY");
 }
 

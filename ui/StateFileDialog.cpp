@@ -1,8 +1,9 @@
 #include "ui/StateFileDialog.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QStringList>
+
+#include "ui/CoreText.h"
 
 namespace brindlemoor {
 
@@ -13,12 +14,12 @@ StateFileDialog::Result QtStateFileDialog::show(QWidget* owner, std::string& cho
     QStringList filters;
     for (const char* filter : kStateFileFilters) filters << QString::fromLatin1(filter);
     dialog.setNameFilters(filters);
-    if (!FileName.empty()) dialog.selectFile(QFile::decodeName(FileName.c_str()));
+    if (!FileName.empty()) dialog.selectFile(fromCoreText(FileName));
     if (dialog.exec() != QDialog::Accepted) return Result::Cancelled;
 
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.constFirst().isEmpty()) return Result::Failed;
-    chosen = QFile::encodeName(files.constFirst()).toStdString();
+    chosen = toCoreFileName(files.constFirst());
     return Result::Chosen;
 }
 

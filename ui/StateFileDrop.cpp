@@ -4,10 +4,11 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 #include <utility>
+
+#include "ui/CoreText.h"
 
 namespace brindlemoor {
 
@@ -15,7 +16,7 @@ std::string droppedFileName(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls()) return {};
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.constFirst().isLocalFile()) return {};
-    return QFile::encodeName(urls.constFirst().toLocalFile()).toStdString();
+    return toCoreFileName(urls.constFirst().toLocalFile());
 }
 
 StateFileDrop::StateFileDrop(QObject* context, Open open)

@@ -48,14 +48,26 @@ qt_options=(
 # The stamp records what was built, so a changed option list or a new host
 # Qt builds again instead of reusing a Qt that no longer matches.
 wanted_stamp="$host_qt_version ${qt_options[*]}"
-if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted_stamp" ]; then
-    echo "Qt $upstream_version for Windows: reusing the build in $prefix" >&2
-    echo "$prefix"
-    exit 0
-fi
+reuse_if_built() {
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted_stamp" ]; then
+        echo "Qt $upstream_version for Windows: reusing the build in $prefix" >&2
+        echo "$prefix"
+        exit 0
+    fi
+}
+reuse_if_built
 if [ "${1:-}" = --check ]; then
     echo "Qt $upstream_version for Windows is not built yet ($prefix)" >&2
     exit 1
+fi
+
+# One build at a time: a second run waits for the first, then reuses it.
+mkdir -p "$cache"
+exec 9>"$cache/qt-build.lock"
+if ! flock -n 9; then
+    echo "Another build of Qt for Windows is running; waiting for it to end." >&2
+    flock 9
+    reuse_if_built
 fi
 
 for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres cmake ninja dpkg-source; do

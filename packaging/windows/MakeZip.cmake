@@ -10,6 +10,8 @@
 # inside the zip), STAGE, OUTPUT. PLUGINS and SEARCH_DIRS are lists joined
 # with "|".
 
+cmake_minimum_required(VERSION 3.25)
+
 foreach(variable EXE PLUGINS QT_PLUGINS QT_LICENCES SEARCH_DIRS OBJDUMP STRIP README LICENCE
                  NAME STAGE OUTPUT)
     if(NOT DEFINED ${variable} OR "${${variable}}" STREQUAL "")

@@ -79,8 +79,7 @@ mapfile -t programs < <(cd "$app" && find . -type f \( -iname '*.exe' -o -iname 
 imported=""
 for program in "${programs[@]}"; do
     dump="$("$objdump" -p "$app/$program")"
-    grep -Eq 'NumberOfSymbols[[:space:]]+0+$' <<<"$dump" ||
-        fail "$program is not stripped: it has a symbol table"
+    grep -q 'symbols stripped' <<<"$dump" || fail "$program is not stripped: it has a symbol table"
     ! "$objdump" -h "$app/$program" | grep -q '\.debug' || fail "$program has debugging sections"
     while read -r name; do
         lower="${name,,}"

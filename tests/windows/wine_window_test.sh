@@ -159,10 +159,22 @@ levels() { python3 "$work/decode.py" levels "$@"; }
 start() {
     local name
     name="$("$wine" winepath -w "$1" 2>/dev/null | tr -d '\r')"
+    local status
     for attempt in 1 2; do
         "$wine" "$exe" "$name" &
         pid=$!
-        window="$(window_named '^Brindlemoor Editor v1\.0$')" && [ -n "$window" ] && return 0
+        # Up to 60 s: a cold start under a busy machine is slow.
+        for _ in $(seq 300); do
+            window="$(xdotool search --onlyvisible --name '^Brindlemoor Editor v1\.0$' 2>/dev/null |
+                head -n 1)" || true
+            [ -z "$window" ] || return 0
+            if ! kill -0 "$pid" 2>/dev/null; then
+                status=0
+                wait "$pid" || status=$?
+                fail "the editor ended with status $status before its window appeared"
+            fi
+            sleep 0.2
+        done
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
         pid=""

@@ -38,16 +38,16 @@ class FaultyFileIo final : public ForwardingFileIo {
     // How many calls fail from there on (an interrupted call fails once).
     int failTimes = 1'000'000;
 
-    int open(const char* path, int flags) override;
+    int open(const char* path, OpenFor purpose) override;
     int checkRegular(int fd, bool* isRegular) override;
     ssize_t pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override;
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override;
     int fsync(int fd) override;
     int close(int fd) override;
     int realPath(const char* path, std::string* resolved) override;
-    int create(const char* path, int flags, mode_t mode) override;
+    int create(const char* path, std::uint32_t mode) override;
     int permissions(int fd, FileAccess* access) override;
-    int setPermissions(int fd, mode_t mode) override;
+    int setPermissions(int fd, std::uint32_t mode) override;
     int rename(const char* from, const char* to) override;
     int unlink(const char* path) override;
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The editor for Windows: Qt for Windows (built once into a cache by
 # scripts/build-qt-windows.sh), then the editor against it (preset windows,
-# build-windows/), then build-windows/brindlemoor-editor-VERSION-windows-x86_64.zip,
-# then the zip's window test under wine (tests/windows/wine_window_test.sh).
+# build-windows/), then build-windows/brindlemoor-editor-VERSION-windows-x86_64.zip
+# and its installer ...-setup.exe, then their test under wine
+# (tests/windows/wine_window_test.sh).
 #   scripts/windows-zip.sh                all of it; scripts/dev.sh windows
 #                                         installs the packages first
 #   scripts/windows-zip.sh --if-qt-built  the same if the Qt cache is there,
@@ -26,13 +27,16 @@ fi
 export BRINDLEMOOR_QT_WINDOWS="$qt"
 
 cmake --preset windows
-cmake --build --preset windows --target windows_zip -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build --preset windows --target windows_zip windows_installer \
+    -j "$(nproc 2>/dev/null || echo 2)"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)"
 zip="$here/build-windows/brindlemoor-editor-$version-windows-x86_64.zip"
 [ -f "$zip" ] || {
     echo "windows-zip: $zip was not made" >&2
     exit 1
 }
+installer="${zip%.zip}-setup.exe"
 echo "Made $zip ($(($(stat -c %s "$zip") / 1024)) KiB)"
+echo "Made $installer ($(($(stat -c %s "$installer") / 1024)) KiB)"
 
-xvfb-run -a "$here/tests/windows/wine_window_test.sh" "$zip" "$here/tests/data/states"
+xvfb-run -a "$here/tests/windows/wine_window_test.sh" "$zip" "$here/tests/data/states" "$installer"

@@ -11,11 +11,15 @@
 #   keys type member 1's Level and Ctrl+S saves; inside the container only the
 #   party block differs, and the container stays what it was. The about
 #   window opens by its key, and File > Exit ends the program with status 0.
-#   wine_window_test.sh ZIP PATH/TO/tests/data/states
+# - With an installer: installed silently into the same prefix, it puts the
+#   zip's files under Program Files, a Start-menu entry, Open With for the
+#   state names and an uninstall entry; its uninstaller takes them away again.
+#   wine_window_test.sh ZIP PATH/TO/tests/data/states [INSTALLER]
 set -euo pipefail
 
 zip="$(realpath "$1")"
 fixtures="$(realpath "$2")"
+installer="${3:+$(realpath "$3")}"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -253,4 +257,42 @@ edit "$states/slot.state" 0x1A57A rzip "77 84 116 20"
 
 leftover="$(find "$states" -mindepth 1 ! -name '*.original')"
 [ "$(wc -l <<<"$leftover")" = 3 ] || fail "files were left beside the states: $leftover"
+
+# --- The installer -------------------------------------------------------
+registered() { "$wine" reg query "$1" >/dev/null 2>&1; }
+if [ -n "$installer" ]; then
+    target='C:\Program Files\Brindlemoor Editor'
+    installed="$WINEPREFIX/drive_c/Program Files/Brindlemoor Editor"
+    shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Brindlemoor Editor.lnk"
+    "$wine" "$installer" /S "/D=$target" || fail "the installer failed"
+    "$wineserver" -w
+    diff -r -x uninstall.exe "$app" "$installed" >/dev/null ||
+        fail "the installed files differ from the zip's: $(diff -rq -x uninstall.exe "$app" "$installed")"
+    [ -f "$installed/uninstall.exe" ] || fail "no uninstaller was installed"
+    [ -f "$shortcut" ] || fail "no Start-menu entry"
+    for key in 'HKLM\Software\Classes\.zs1\OpenWithList\brindlemoor-editor.exe' \
+        'HKLM\Software\Classes\.state\OpenWithList\brindlemoor-editor.exe' \
+        'HKLM\Software\Classes\.000\OpenWithList\brindlemoor-editor.exe' \
+        'HKLM\Software\Classes\.mc0\OpenWithList\brindlemoor-editor.exe' \
+        'HKLM\Software\Classes\Applications\brindlemoor-editor.exe\shell\open\command' \
+        'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\BrindlemoorEditor'; do
+        registered "$key" || fail "the installer did not write $key"
+    done
+    echo "installer: the zip's files, a Start-menu entry, Open With and an uninstall entry"
+    # In place (_?=), so that it ends before the checks; it may then leave
+    # itself behind, as on Windows, but nothing else.
+    "$wine" "$installed/uninstall.exe" /S "_?=$target" || fail "the uninstaller failed"
+    "$wineserver" -w
+    if [ -d "$installed" ]; then
+        remaining="$(cd "$installed" && find . -mindepth 1)"
+        [ -z "$remaining" ] || [ "$remaining" = ./uninstall.exe ] ||
+            fail "the uninstaller left: $remaining"
+    fi
+    [ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu entry"
+    ! registered 'HKLM\Software\Classes\.zs1\OpenWithList\brindlemoor-editor.exe' ||
+        fail "the uninstaller left Open With"
+    ! registered 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\BrindlemoorEditor' ||
+        fail "the uninstaller left its entry"
+    echo "uninstaller: all of it removed"
+fi
 echo "PASS"

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "party/formats/Payloads.h"
-#include "party/formats/FormatTypes.h"
 
 namespace brindlemoor::formats {
 namespace {

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "party/formats/Payloads.h"
-#include "party/formats/FormatTypes.h"
 
 namespace brindlemoor::formats {
 namespace {

@@ -3,74 +3,54 @@
 #include <algorithm>
 
 #include "party/formats/DecodedLayers.h"
-#include "party/formats/Gzip.h"
-#include "party/formats/Payloads.h"
-#include "party/formats/Recognition.h"
-#include "party/formats/Rzip.h"
+#include "party/formats/FormatTable.h"
 
 namespace brindlemoor {
 
 using formats::Bytes;
-using formats::Head;
+using formats::Format;
 using formats::WramPlace;
-using Container = DecodedState::Layers::Container;
 
 namespace {
 
-// WRAM in data that no longer has a compression layer around it.
-WramPlace findWram(Head head, Bytes data) {
-    switch (head) {
-        case Head::Rastate:
-            return formats::findRastateWram(data);
-        case Head::Snes9x:
-            return formats::findSnes9xWram(data);
-        case Head::Mednafen:
-            return formats::findMednafenWram(data);
-        case Head::Bsnes:
-            return formats::findBsnesWram(data);
-        default:
-            throw StateFormatError("it is not a save state this editor knows");
+// The row whose magic these first bytes start with, or none.
+const Format* recognise(Bytes head) {
+    for (const Format& format : formats::formatTable()) {
+        if (formats::startsWith(head, format.magic) &&
+            (format.confirm == nullptr || format.confirm(head))) {
+            return &format;
+        }
     }
+    return nullptr;
 }
 
-// What may lie inside each container: Snes9x and Mednafen gzip their states,
-// RetroArch packs its own with RZIP.
-bool belongsIn(Container container, Head inner) {
-    switch (container) {
-        case Container::Gzip:
-            return inner == Head::Snes9x || inner == Head::Mednafen;
-        case Container::Rzip:
-            return inner == Head::Rastate || inner == Head::Snes9x || inner == Head::Bsnes;
-        case Container::Plain:
-            return inner == Head::Rastate || inner == Head::Snes9x || inner == Head::Mednafen ||
-                   inner == Head::Bsnes;
-    }
-    return false;
+// Whether `inner` may lie inside `holder`; a file itself (no holder) may be
+// any format.
+bool mayHold(const Format* holder, const Format* inner) {
+    return inner != nullptr && (holder == nullptr || holder->mayHold(inner->id));
 }
 
-const char* unknownInside(Container container) {
-    return container == Container::Gzip
-               ? "it is gzip-compressed, but not a save state this editor knows"
-               : "it is RZIP-compressed, but not a save state this editor knows";
+[[noreturn]] void notInside(const Format* holder) {
+    if (holder == nullptr) throw StateFormatError("it is not a save state this editor knows");
+    throw StateFormatError(std::string(holder->unknownInside));
 }
 
-const char* containerName(Container container) {
-    switch (container) {
-        case Container::Gzip:
-            return ", gzip-compressed";
-        case Container::Rzip:
-            return ", RZIP-compressed";
-        case Container::Plain:
-            break;
-    }
-    return "";
+// WRAM in data that no longer has a compression layer around it, through
+// the containers read in place.
+WramPlace findWram(const Format& format, Bytes data) {
+    if (format.frame == nullptr) return format.findWram(data);
+    const formats::InnerRun run = format.frame(data);
+    const Bytes inner = data.subspan(run.offset, run.size);
+    const Format* held = recognise(inner);
+    if (!mayHold(&format, held)) notInside(&format);
+    WramPlace place = findWram(*held, inner);
+    return WramPlace{run.offset + place.offset, std::string(format.prefix) + place.what};
 }
 
 }  // namespace
 
 bool needsDecoding(std::span<const std::uint8_t> head) {
-    return formats::recogniseHead(head.first(std::min(head.size(), kFormatHeadSize))) !=
-           Head::Unknown;
+    return recognise(head.first(std::min(head.size(), kFormatHeadSize))) != nullptr;
 }
 
 namespace {
@@ -78,46 +58,45 @@ namespace {
 // Decodes file; a plain state takes over *owned (which file views) instead of
 // copying it, when the caller gives its bytes away.
 DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t>* owned) {
-    const Head head = formats::recogniseHead(file);
-    if (const std::string archive = formats::archiveRefusal(head); !archive.empty()) {
-        throw StateFormatError(archive);
+    const Format* format = recognise(file);
+    if (format != nullptr && !format->refusal.empty()) {
+        throw StateFormatError(std::string(format->refusal));
     }
     if (file.size() > kMaxDecodedSize) {
         throw StateFormatError("it is larger than 64 MiB, more than any save state");
     }
 
     auto layers = std::make_shared<DecodedState::Layers>();
-    layers->packedSize = file.size();
-    if (head == Head::Gzip) {
-        formats::GzipMember member = formats::gunzip(file);
-        layers->container = Container::Gzip;
-        layers->gzipHeader = std::move(member.header);
-        layers->data = std::move(member.data);
-    } else if (head == Head::Rzip) {
-        formats::RzipFile rzip = formats::unrzip(file);
-        layers->container = Container::Rzip;
-        layers->data = std::move(rzip.data);
-        rzip.data = {};
-        layers->rzipLayout = std::move(rzip);
-    } else if (owned != nullptr) {
-        layers->data = std::move(*owned);
-    } else {
-        layers->data.assign(file.begin(), file.end());
+    // Peel the compression layers, outside in.
+    const Format* holder = nullptr;
+    Bytes data = file;
+    while (true) {
+        if (!mayHold(holder, format)) notInside(holder);
+        if (format->unpack == nullptr) break;
+        formats::Unpacked unpacked = format->unpack(data);
+        layers->packings.push_back({format, std::move(unpacked.layout), data.size()});
+        layers->data = std::move(unpacked.data);
+        data = layers->data;
+        holder = format;
+        format = recognise(data);
+    }
+    if (layers->packings.empty()) {
+        if (owned != nullptr) {
+            layers->data = std::move(*owned);
+        } else {
+            layers->data.assign(file.begin(), file.end());
+        }
     }
 
-    const Head inner = formats::recogniseHead(layers->data);
-    if (!belongsIn(layers->container, inner)) {
-        if (layers->container == Container::Plain) {
-            throw StateFormatError("it is not a save state this editor knows");
-        }
-        throw StateFormatError(unknownInside(layers->container));
-    }
-    const WramPlace wram = findWram(inner, layers->data);
+    const WramPlace wram = findWram(*format, layers->data);
     layers->blockOffset = wram.offset + formats::kBlockInWram;
     if (layers->blockOffset + kBlockSize > layers->data.size()) {
         throw StateFormatError("it is " + wram.what + ", but cut short or damaged");
     }
-    layers->description = wram.what + containerName(layers->container);
+    layers->description = wram.what;
+    for (auto packing = layers->packings.rbegin(); packing != layers->packings.rend(); ++packing) {
+        layers->description += packing->format->suffix;
+    }
     return DecodedState(std::move(layers));
 }
 
@@ -138,7 +117,7 @@ const std::string& DecodedState::description() const {
 }
 
 bool DecodedState::inPlace() const {
-    return layers_->container == Container::Plain;
+    return layers_->packings.empty();
 }
 
 std::size_t DecodedState::blockFileOffset() const {
@@ -153,18 +132,20 @@ BlockBytes DecodedState::block() const {
 }
 
 std::vector<std::uint8_t> DecodedState::withBlock(const BlockBytes& block) const {
-    const formats::PatchedData data{layers_->data, layers_->blockOffset, block};
-    switch (layers_->container) {
-        case Container::Gzip:
-            return formats::gzip(layers_->gzipHeader, data, layers_->packedSize);
-        case Container::Rzip:
-            return formats::rzip(layers_->rzipLayout, data, layers_->packedSize);
-        case Container::Plain:
-            break;
+    if (layers_->packings.empty()) {
+        std::vector<std::uint8_t> file = layers_->data;
+        std::copy(block.begin(), block.end(),
+                  file.begin() + static_cast<std::ptrdiff_t>(layers_->blockOffset));
+        return file;
     }
-    std::vector<std::uint8_t> file = layers_->data;
-    std::copy(block.begin(), block.end(),
-              file.begin() + static_cast<std::ptrdiff_t>(layers_->blockOffset));
+    // Packed inside out: each layer packs what the one inside it gave back.
+    std::vector<std::uint8_t> file;
+    formats::PatchedData patched{layers_->data, layers_->blockOffset, block};
+    for (auto packing = layers_->packings.rbegin(); packing != layers_->packings.rend();
+         ++packing) {
+        file = packing->format->pack(packing->layout, patched, packing->packedSize);
+        patched = formats::PatchedData{file, 0, {}};
+    }
     return file;
 }
 

@@ -129,6 +129,19 @@ if [ ! -f "$source_dir/CMakeLists.txt" ]; then
     fetch_source
 fi
 
+# One fix to Qt 6.4.2's source: with OpenGL off, the windows platform plugin
+# still asks the dynamic OpenGL loader whether GL is software-rendered, and
+# does not compile. Without OpenGL the answer is no.
+window_source="$source_dir/src/plugins/platforms/windows/qwindowswindow.cpp"
+if ! grep -q 'QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)' "$window_source"; then
+    sed -i '/^static inline bool isSoftwareGl()$/,/^}$/ s/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' \
+        "$window_source"
+    grep -q 'QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)' "$window_source" || {
+        echo "build-qt-windows: could not fix $window_source" >&2
+        exit 1
+    }
+fi
+
 # Qt's own build needs only the cross compilers; the search for libraries
 # stays inside the MinGW root. The file stays beside the install: Qt's
 # qt.toolchain.cmake loads it, unless a build names its own

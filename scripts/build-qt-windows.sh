@@ -178,7 +178,10 @@ cmake --install "$work/build" >&2
 # Qt's licence texts travel with the install, for the zip.
 mkdir -p "$prefix/share/licenses"
 shopt -s nullglob
-licences=("$source_dir"/LICENSE* "$source_dir"/LICENSES/*)
+licences=()
+for file in "$source_dir"/LICENSE* "$source_dir"/LICENSES/*; do
+    [ -f "$file" ] && licences+=("$file")
+done
 shopt -u nullglob
 [ "${#licences[@]}" -gt 0 ] || {
     echo "build-qt-windows: no licence texts in the Qt source" >&2

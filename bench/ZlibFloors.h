@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -25,6 +26,10 @@ using testing::realStates;
 using Kind = Container;
 
 std::uint32_t le32(const Bytes& bytes, std::size_t at);
+
+// A private folder in the default temporary directory, where the benchmarks
+// put their files; made at the first call and removed at exit.
+const std::filesystem::path& benchFolder();
 
 // The unpacked data of a gzip or RZIP file: zlib's inflate of its streams.
 Bytes unpacked(Kind kind, const Bytes& file);

@@ -14,6 +14,7 @@
 #include "fields/ShowMember.h"
 #include "fields/ValueRule.h"
 #include "party/StateFile.h"
+#include "ui/CoreText.h"
 #include "ui/EditorLayout.h"
 #include "ui/ErrorMessages.h"
 #include "ui/FocusIndicatorAtStart.h"
@@ -55,7 +56,7 @@ constexpr std::array<BoxHandler, kBoxCount> kChangeHandlers = {{
 static_assert(rowsInBoxOrder(kChangeHandlers), "createControls() wires box i to handler i");
 
 QString failureText(FileCommand command, const std::string& fileName, const std::exception& error) {
-    return QString::fromLocal8Bit(failureMessage(command, fileName, error).c_str());
+    return fromCoreText(failureMessage(command, fileName, error));
 }
 
 }  // namespace

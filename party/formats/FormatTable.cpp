@@ -85,7 +85,8 @@ constexpr bool hasOneRole(const Format& f) {
     const int roles = int{f.unpack != nullptr} + int{f.frame != nullptr} +
                       int{f.findWram != nullptr} + int{!f.refusal.empty()};
     if (roles != 1 || f.magic.empty()) return false;
-    if (f.unpack != nullptr && (f.pack == nullptr || f.check == nullptr || f.suffix.empty())) return false;
+    if (f.unpack != nullptr && (f.pack == nullptr || f.check == nullptr || f.suffix.empty()))
+        return false;
     if (f.frame != nullptr && f.prefix.empty()) return false;
     const bool container = f.unpack != nullptr || f.frame != nullptr;
     return container == (f.holds != 0) && container == !f.unknownInside.empty();

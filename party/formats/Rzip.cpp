@@ -74,8 +74,8 @@ RzipFile checkRzip(Bytes packed, const RzipFile& layout, const PatchedData& data
         const bool holdsPatch = done < patchEnd && data.at < done + size;
         if (copied && !holdsPatch) {
             const std::size_t from = index == 0 ? 0 : layout.packedEnds[index - 1];
-            const Bytes before = Bytes(layout.packedChunks)
-                                     .subspan(from, layout.packedEnds[index] - from);
+            const Bytes before =
+                Bytes(layout.packedChunks).subspan(from, layout.packedEnds[index] - from);
             const Bytes now = chunksBytes.subspan(begin, at - begin);
             if (!std::equal(before.begin(), before.end(), now.begin(), now.end())) damaged();
         } else if (!inflatesTo(stream, kZlibWindowBits, data, done, done + size)) {

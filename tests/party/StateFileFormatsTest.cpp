@@ -30,6 +30,15 @@ std::size_t entriesIn(const std::filesystem::path& folder) {
                                                   std::filesystem::directory_iterator()));
 }
 
+// Where one of the cartridge's markers (the first, unless said) lies in
+// unpacked data.
+std::size_t markerOffset(const Bytes& data, int number = 1) {
+    const BlockBytes marker = cartridgeMarker(number);
+    const auto at = std::search(data.begin(), data.end(), marker.begin(), marker.end());
+    EXPECT_NE(at, data.end()) << "no marker";
+    return static_cast<std::size_t>(at - data.begin());
+}
+
 class RealStateTest : public StateFileTest, public ::testing::WithParamInterface<RealState> {
   protected:
     Bytes original = readStateFixture(GetParam().file);
@@ -119,7 +128,7 @@ TEST_P(RealStateTest, SavesFromWhatWasKeptChangeOnlyTheBlock) {
     OpenState opened;
     LoadState(party, opened, name, pointer);
     const Bytes innerBefore = innermost(original);
-    const std::size_t at = markerOffset(innerBefore);
+    const std::size_t at = markerOffset(innerBefore, GetParam().marker);
     for (int version : {2, 3, 2}) {
         SCOPED_TRACE(version);
         party = decodeBlock(cartridgeMarker(version));

@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     for (const testing::RealState& real : realStates()) {
         if (real.container() == testing::Container::Plain) continue;
-        benchmark::RegisterBenchmark(("WindowSave/" + real.file).c_str(), BM_WindowSave,
-                                     real.file)
+        benchmark::RegisterBenchmark(("WindowSave/" + real.file).c_str(), BM_WindowSave, real.file)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }

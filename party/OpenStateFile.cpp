@@ -1,24 +1,19 @@
 #include "party/OpenStateFile.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
 
 namespace brindlemoor::Process {
 
 void failStep(FileCommand command, const std::string& fileName, FileStep step, int error) {
-    throw StateFileError(command, fileName, step, std::generic_category().message(error));
+    throw StateFileError(command, fileName, step, systemErrorText(error));
 }
 
 OpenStateFile::OpenStateFile(FileIo& io, const std::string& fileName, FileCommand command)
     : io_(io), fileName_(fileName), command_(command), file_(io) {
-    // O_NONBLOCK keeps a FIFO from blocking the open; it means nothing for
-    // the regular files we go on to accept.
-    const int accessMode = command == FileCommand::Save ? O_RDWR : O_RDONLY;
-    const int flags = accessMode | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    file_.fd = retryInterrupted([&] { return io_.open(fileName.c_str(), flags); });
+    const OpenFor purpose =
+        command == FileCommand::Save ? OpenFor::ReadingAndWriting : OpenFor::Reading;
+    file_.fd = retryInterrupted([&] { return io_.open(fileName.c_str(), purpose); });
     // A folder, a FIFO with no reader or a socket can't even be opened
     // for writing; say what it is rather than the system's puzzle.
     const auto notRegular = [&] {

@@ -13,7 +13,11 @@
 //   BRINDLEMOOR_PROPERTY_REAL_EVERY=N   one case in N starts from a real state
 //                                       (default 25; 1 = every case, 0 = none)
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -613,11 +617,18 @@ class RoundTripCase {
 
 // Files live in memory where a tmpfs is at hand: every save flushes to the
 // disk, and thousands of flushes to a real disk take far longer than the
-// bytes being checked.
+// bytes being checked. Under wine, Linux's is at hand as Z:\dev\shm.
 void preferMemoryTempDir() {
+#ifdef _WIN32
+    const DWORD shm = GetFileAttributesW(L"Z:\\dev\\shm");
+    if (shm != INVALID_FILE_ATTRIBUTES && (shm & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        _wputenv_s(L"TMP", L"Z:\\dev\\shm");
+    }
+#else
     if (std::getenv("TMPDIR") == nullptr && ::access("/dev/shm", W_OK | X_OK) == 0) {
         ::setenv("TMPDIR", "/dev/shm", 0);
     }
+#endif
 }
 
 TEST(RoundTripPropertyTest, RandomFilesAndEditsChangeOnlyTheBlockAndOnlyAsEdited) {

@@ -147,7 +147,7 @@ TEST_F(ReplaceStateFileFaultTest, EachStepOfTheCopyInterruptedOnceGoesThrough) {
 
 // The new copy's name is short whatever the state's: a name as long as the
 // folder allows still saves.
-TEST_F(StateFileTest, AStateWithTheLongestNameTheFolderAllowsSaves) {
+TEST_F(ReplaceStateFileFaultTest, AStateWithTheLongestNameTheFolderAllowsSaves) {
     const Bytes original = readStateFixture("snes9x-1.63.000");
     for (const std::size_t length : {std::size_t{250}, std::size_t{255}}) {
         SCOPED_TRACE(length);

@@ -3,8 +3,13 @@
 // the container's kind, patches a plain state in place and replaces a
 // compressed one whole, with its permission bits, through a link. What the
 // format layer refuses is never written.
+// Permission bits, inodes, links and owners are checked on Linux only:
+// Windows keeps a state's security and attributes its own way (the Windows
+// file system tests).
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -32,9 +37,11 @@ class RealStateTest : public StateFileTest, public ::testing::WithParamInterface
 };
 
 TEST_P(RealStateTest, SaveChangesOnlyTheBlockAndKeepsTheContainer) {
+#ifndef _WIN32
     ::chmod(name.c_str(), 0640);
     struct stat before {};
     ASSERT_EQ(::stat(name.c_str(), &before), 0);
+#endif
 
     LoadState(party, name, pointer);
     EXPECT_EQ(party, decodeBlock(cartridgeMarker(GetParam().marker)));
@@ -56,13 +63,17 @@ TEST_P(RealStateTest, SaveChangesOnlyTheBlockAndKeepsTheContainer) {
     std::copy_n(innerBefore.begin() + at, kBlockSize, innerAfter.begin() + at);
     EXPECT_TRUE(innerAfter == innerBefore) << "a byte outside the block changed";
 
+    EXPECT_EQ(entriesIn(dir.path()), 1u) << "a new file was left beside the state";
+#ifndef _WIN32
     struct stat now {};
     ASSERT_EQ(::stat(name.c_str(), &now), 0);
     EXPECT_EQ(now.st_mode & 07777, 0640u);
-    EXPECT_EQ(entriesIn(dir.path()), 1u) << "a new file was left beside the state";
     // A plain state is the same file, patched; a compressed one a new file.
     EXPECT_EQ(now.st_ino == before.st_ino, GetParam().container() == Container::Plain);
+#endif
 }
+
+#ifndef _WIN32
 
 TEST_P(RealStateTest, ALinkKeepsPointingToTheSavedState) {
     const auto link = dir.path() / "link";
@@ -96,6 +107,7 @@ TEST_P(RealStateTest, ARewrittenStateKeepsItsOwnerAndGroup) {
     EXPECT_EQ(now.st_gid, 8765u);
     EXPECT_EQ(now.st_mode & 07777, 02660u);
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(EachEmulator, RealStateTest, ::testing::ValuesIn(realStates()),
                          RealStateName());
@@ -126,9 +138,12 @@ TEST_P(RealStateTest, SavesFromWhatWasKeptChangeOnlyTheBlock) {
     expectPointerRestored();
 }
 
+// The tests of this file that need no parameter.
+class StateFileFormatsTest : public StateFileTest {};
+
 // Another program rewrote the state after the load, outside the block: the
 // save decodes the new bytes rather than trusting what it kept.
-TEST_F(StateFileTest, ASaveDecodesAFileThatChangedSinceTheLoad) {
+TEST_F(StateFileFormatsTest, ASaveDecodesAFileThatChangedSinceTheLoad) {
     const Bytes original = readStateFixture("snes9x-1.63.000");
     const std::string name = dir.write("game.000", original);
     OpenState opened;
@@ -149,7 +164,7 @@ TEST_F(StateFileTest, ASaveDecodesAFileThatChangedSinceTheLoad) {
 
 // RZIP packs the data in chunks: only the chunks that hold the block are
 // packed again, every other one is copied byte for byte.
-TEST_F(StateFileTest, AnRzipSaveRepacksOnlyTheChunksThatHoldTheBlock) {
+TEST_F(StateFileFormatsTest, AnRzipSaveRepacksOnlyTheChunksThatHoldTheBlock) {
     const Bytes original = readStateFixture("retroarch-1.14-snes9x-rzip.state");
     const std::string name = dir.write("game.state", original);
     const auto chunksOf = [](const Bytes& file) {
@@ -247,9 +262,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"Zstandard", Bytes{0x28, 0xB5, 0x2F, 0xFD, 0, 0, 0, 0},
                               "it is a Zstandard"}),
     [](const auto& info) { return std::string(info.param.label); });
-
-// The tests of this file that need no parameter.
-class StateFileFormatsTest : public StateFileTest {};
 
 // A state far larger than any emulator writes is refused before it is
 // decoded, so a stray archive can't fill the memory.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cerrno>
 #include <optional>
 
 #include "party/StateFileError.h"
+#include "tests/support/Errno.h"
 #include "tests/support/ForwardingFileIo.h"
 
 namespace brindlemoor::testing {
@@ -39,7 +39,7 @@ class FaultyFileIo final : public ForwardingFileIo {
     // How many calls fail from there on (an interrupted call fails once).
     int failTimes = 1'000'000;
 
-    int open(const char* path, int flags) override;
+    int open(const char* path, OpenFor purpose) override;
     int checkRegular(int fd, bool* isRegular) override;
     int fileSize(int fd, std::int64_t* size) override;
     ssize_t pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override;
@@ -47,9 +47,9 @@ class FaultyFileIo final : public ForwardingFileIo {
     int fsync(int fd) override;
     int close(int fd) override;
     int realPath(const char* path, std::string* resolved) override;
-    int create(const char* path, int flags, mode_t mode) override;
+    int create(const char* path, std::uint32_t mode) override;
     int permissions(int fd, FileAccess* access) override;
-    int setPermissions(int fd, mode_t mode) override;
+    int setPermissions(int fd, std::uint32_t mode) override;
     int rename(const char* from, const char* to) override;
     int unlink(const char* path) override;
 

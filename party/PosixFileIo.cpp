@@ -6,13 +6,37 @@
 
 #include <climits>
 #include <cstdlib>
+#include <string_view>
+#include <system_error>
 
 namespace brindlemoor {
 namespace {
 
+// The folder that holds path: a rename into it is durable once it is flushed.
+std::string folderOf(const char* path) {
+    const std::string_view name(path);
+    const auto slash = name.find_last_of('/');
+    if (slash == std::string_view::npos) return ".";
+    return slash == 0 ? "/" : std::string(name.substr(0, slash));
+}
+
 class SystemFileIo final : public FileIo {
   public:
-    int open(const char* path, int flags) override { return ::open(path, flags); }
+    int open(const char* path, OpenFor purpose) override {
+        switch (purpose) {
+            case OpenFor::Reading:
+            case OpenFor::ReadingAndWriting: {
+                // O_NONBLOCK keeps a FIFO from blocking the open; it means
+                // nothing for the regular files the editor goes on to accept.
+                const int access = purpose == OpenFor::Reading ? O_RDONLY : O_RDWR;
+                return ::open(path, access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+            }
+            case OpenFor::FlushingName:
+                return ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
+        errno = EINVAL;
+        return -1;
+    }
 
     int checkRegular(int fd, bool* isRegular) override {
         struct stat info {};
@@ -46,19 +70,24 @@ class SystemFileIo final : public FileIo {
         return 0;
     }
 
-    int create(const char* path, int flags, mode_t mode) override {
-        return ::open(path, flags | O_CREAT | O_EXCL, mode);
+    int create(const char* path, std::uint32_t mode) override {
+        return ::open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_CREAT | O_EXCL,
+                      static_cast<mode_t>(mode));
     }
 
     int permissions(int fd, FileAccess* access) override {
         struct stat info {};
         if (::fstat(fd, &info) != 0) return -1;
-        *access = {info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777)};
+        *access = {info.st_uid, info.st_gid, static_cast<std::uint32_t>(info.st_mode & 07777)};
         return 0;
     }
 
-    int setPermissions(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
-    int setOwner(int fd, uid_t owner, gid_t group) override { return ::fchown(fd, owner, group); }
+    int setPermissions(int fd, std::uint32_t mode) override {
+        return ::fchmod(fd, static_cast<mode_t>(mode));
+    }
+    int setOwner(int fd, std::uint32_t owner, std::uint32_t group) override {
+        return ::fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group));
+    }
     int rename(const char* from, const char* to) override { return ::rename(from, to); }
     int unlink(const char* path) override { return ::unlink(path); }
 };
@@ -68,6 +97,10 @@ class SystemFileIo final : public FileIo {
 FileIo& systemFileIo() {
     static SystemFileIo io;
     return io;
+}
+
+std::string systemErrorText(int error) {
+    return std::generic_category().message(error);
 }
 
 }  // namespace brindlemoor

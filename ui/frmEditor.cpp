@@ -138,12 +138,18 @@ void frmEditor::createControls() {
 }
 
 void frmEditor::centreOnScreen() {
+    // Should the window manager say what frame it gives only once the window
+    // is up, the window is centred again with it.
+    centreOnScreen(frameMarginsOf(this, [this](const QMargins& late) { centreOnScreen(late); }));
+}
+
+void frmEditor::centreOnScreen(const QMargins& frame) {
     const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     if (where == nullptr) return;
     // The frame is centred, not just the client area: the window as the user
     // sees it, title bar included.
     const QRect area = where->availableGeometry();
-    centreFrame(this, frameMarginsOf(this), area.center(), area);
+    centreFrame(this, frame, area.center(), area);
 }
 
 void frmEditor::mnuFileLoad_Click() {

@@ -257,8 +257,8 @@ TEST_P(RefusedFileTest, IsNotLoadedAndNotWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RefusedFileTest,
-    ::testing::Values(Refused{"Snes9xVersion13", gzipIndependently(withSnes9xVersion("0013")),
-                              "it is a Snes9x snapshot of version 13"},
+    ::testing::Values(Refused{"Snes9xVersion15", gzipIndependently(withSnes9xVersion("0015")),
+                              "it is a Snes9x snapshot of version 15"},
                       Refused{"GzipAroundRandomBytes", gzipIndependently(randomBytes(100'000, 5)),
                               "it is gzip-compressed"},
                       Refused{"TruncatedGzip",

@@ -117,6 +117,9 @@ foreach(dll IN LISTS shipped_paths)
     if(dll_name MATCHES "^Qt6")
         continue()  # Qt's licences are above
     endif()
+    # dpkg knows a file by its plain path: the compiler names some DLLs
+    # through "..".
+    get_filename_component(dll "${dll}" ABSOLUTE)
     execute_process(COMMAND dpkg-query -S "${dll}" OUTPUT_VARIABLE owner RESULT_VARIABLE status
         ERROR_QUIET)
     if(NOT status EQUAL 0)

@@ -88,6 +88,9 @@ for program in "${programs[@]}"; do
     while read -r name; do
         lower="${name,,}"
         imported+="$lower"$'\n'
+        # An API set (api-ms-win-*) is no file: Windows' loader maps it to
+        # its own DLLs, as wine's does.
+        case "$lower" in api-ms-win-* | ext-ms-win-*) continue ;; esac
         if ! find "$app" -maxdepth 1 -iname "$name" | grep -q . && [ ! -f "$builtin/$lower" ]; then
             fail "$program imports $name, which is neither in the zip nor part of Windows"
         fi

@@ -33,4 +33,12 @@ fi
 # seconds, reusing it a fraction of one. A second one started while one runs
 # ends at once. Its output is not the test's, so it holds none of its pipes.
 "$(dirname "$wine")/wineserver" -p 30 </dev/null >/dev/null 2>&1 &
-exec "$wine" "$@"
+# The program's output goes through a file: wine's own services, started by
+# the first program in a prefix, live on and would hold a pipe to the test
+# runner open, which then waits for them to end.
+output="$(mktemp)"
+trap 'rm -f "$output"' EXIT
+status=0
+"$wine" "$@" </dev/null >"$output" 2>&1 || status=$?
+cat "$output"
+exit "$status"

@@ -33,10 +33,10 @@ struct PatchedData {
     }
 };
 
-// Appends [begin, end) of `data` to `out`, compressed by zlib at level 6 with
+// Appends [begin, end) of `data` to `out`, compressed by zlib at `level` with
 // these window bits (-15: raw deflate, 15: a zlib stream). `expected` is
 // about how many bytes it packs to; the output grows past it when needed.
 void appendDeflated(const PatchedData& data, std::size_t begin, std::size_t end, int windowBits,
-                    std::size_t expected, std::vector<std::uint8_t>& out);
+                    std::size_t expected, std::vector<std::uint8_t>& out, int level = 6);
 
 }  // namespace brindlemoor::formats

@@ -6,8 +6,8 @@
 // everything after it, so the sections are always walked.
 #include <optional>
 
-#include "party/formats/Payloads.h"
 #include "party/formats/FormatTypes.h"
+#include "party/formats/Payloads.h"
 
 namespace brindlemoor::formats {
 namespace {

@@ -25,6 +25,10 @@ WramPlace findMednafenWram(Bytes payload);
 // "BST1": the bsnes-mercury serializer version 27 or bsnes v115's.
 WramPlace findBsnesWram(Bytes payload);
 
+// The serializer decoded from a standalone bsnes state file: bsnes v115's,
+// version text "115" or "115.1".
+WramPlace findBsnesStateFileWram(Bytes serializer);
+
 // "RASTATE": the MEM chunk holding one of the payloads above.
 WramPlace findRastateWram(Bytes file);
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "party/formats/FormatTypes.h"
 #include "party/formats/Payloads.h"
 #include "party/formats/Recognition.h"
-#include "party/formats/FormatTypes.h"
 
 namespace brindlemoor::formats {
 namespace {

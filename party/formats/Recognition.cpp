@@ -9,6 +9,8 @@ Head recogniseHead(Bytes head) {
     if (startsWith(head, "#!s9xsnp:")) return Head::Snes9x;
     if (startsWith(head, "MDFNSVST")) return Head::Mednafen;
     if (startsWith(head, "BST1")) return Head::Bsnes;
+    if (startsWith(head, std::string_view("\x00\x00\x22\x5A", 4))) return Head::BsnesStateFile;
+    if (startsWith(head, "MSS")) return Head::Mesen;
     if (startsWith(head, "\x28\xB5\x2F\xFD")) return Head::Zstandard;
     if (startsWith(head, "PK\x03\x04")) return Head::Zip;
     if (startsWith(head, std::string_view("\xFD"
@@ -25,8 +27,6 @@ const char* archiveRefusal(Head head) {
     switch (head) {
         case Head::Zstandard:
             return "it is a Zstandard archive, not a save state";
-        case Head::Zip:
-            return "it is a ZIP archive, not a save state";
         case Head::Xz:
             return "it is an xz archive, not a save state";
         case Head::Bzip2:

@@ -13,8 +13,10 @@ enum class Head {
     Snes9x,
     Mednafen,
     Bsnes,
+    BsnesStateFile,  // standalone bsnes, 00 00 22 5A
+    Mesen,
     Zstandard,
-    Zip,
+    Zip,  // a bsnes state archive, or another ZIP that is refused
     Xz,
     Bzip2,
 };

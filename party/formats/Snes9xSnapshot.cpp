@@ -5,8 +5,8 @@
 // can change size between versions.
 #include <string>
 
-#include "party/formats/Payloads.h"
 #include "party/formats/FormatTypes.h"
+#include "party/formats/Payloads.h"
 
 namespace brindlemoor::formats {
 namespace {

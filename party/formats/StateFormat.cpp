@@ -1,7 +1,10 @@
 #include "party/formats/StateFormat.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
+#include "party/formats/BsnesStateFile.h"
 #include "party/formats/DecodedLayers.h"
 #include "party/formats/Gzip.h"
 #include "party/formats/Payloads.h"
@@ -44,6 +47,10 @@ bool belongsIn(Container container, Head inner) {
         case Container::Plain:
             return inner == Head::Rastate || inner == Head::Snes9x || inner == Head::Mednafen ||
                    inner == Head::Bsnes;
+        case Container::BsnesStateFile:
+        case Container::BsnesArchive:
+        case Container::Mesen:
+            break;  // their decoders find WRAM themselves
     }
     return false;
 }
@@ -60,10 +67,52 @@ const char* containerName(Container container) {
             return ", gzip-compressed";
         case Container::Rzip:
             return ", RZIP-compressed";
+        case Container::BsnesStateFile:
+            return ", in a bsnes state file";
+        case Container::BsnesArchive:
+        case Container::Mesen:
         case Container::Plain:
             break;
     }
     return "";
+}
+
+constexpr std::string_view kStateFileSuffix = ".bst";
+
+// The name the user chooses an archive's entry by: "Quick/Slot 1".
+std::string entryLabel(const formats::ArchiveEntry& entry) {
+    return entry.name.substr(0, entry.name.size() - kStateFileSuffix.size());
+}
+
+// The archive's entry the user chose, or its only one.
+std::size_t chosenEntry(const formats::BsnesArchive& archive, const std::string& entry) {
+    if (entry.empty()) {
+        if (archive.entries.size() == 1) return 0;
+        throw StateFormatError("it is a bsnes state archive of " +
+                               std::to_string(archive.entries.size()) +
+                               " states, and none was chosen");
+    }
+    for (std::size_t i = 0; i < archive.entries.size(); ++i) {
+        if (entryLabel(archive.entries[i]) == entry) return i;
+    }
+    throw StateFormatError("it is a bsnes state archive that no longer holds the state " +
+                           formats::quotedName(entry));
+}
+
+// The serializer of a standalone bsnes state file, and where WRAM lies in it.
+WramPlace decodeStateFile(Bytes stateFile, DecodedState::Layers& layers) {
+    if (!formats::isBsnesStateFile(stateFile)) {
+        throw StateFormatError("it is a bsnes state archive holding something else than states");
+    }
+    layers.data = formats::decodeBsnesStateFile(stateFile);
+    return formats::findBsnesStateFileWram(layers.data);
+}
+
+// Takes the file over when the caller gave its bytes away.
+std::vector<std::uint8_t> wholeFile(std::span<const std::uint8_t> file,
+                                    std::vector<std::uint8_t>* owned) {
+    if (owned != nullptr) return std::move(*owned);
+    return {file.begin(), file.end()};
 }
 
 }  // namespace
@@ -75,9 +124,11 @@ bool needsDecoding(std::span<const std::uint8_t> head) {
 
 namespace {
 
-// Decodes file; a plain state takes over *owned (which file views) instead of
-// copying it, when the caller gives its bytes away.
-DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t>* owned) {
+// Decodes file (the entry named `entry` of an archive); a plain state takes
+// over *owned (which file views) instead of copying it, when the caller gives
+// its bytes away.
+DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t>* owned,
+                    const std::string& entry) {
     const Head head = formats::recogniseHead(file);
     if (const std::string archive = formats::archiveRefusal(head); !archive.empty()) {
         throw StateFormatError(archive);
@@ -85,9 +136,13 @@ DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t
     if (file.size() > kMaxDecodedSize) {
         throw StateFormatError("it is larger than 64 MiB, more than any save state");
     }
+    if (!entry.empty() && head != Head::Zip) {
+        throw StateFormatError("it is no longer an archive of several states");
+    }
 
     auto layers = std::make_shared<DecodedState::Layers>();
     layers->packedSize = file.size();
+    std::optional<WramPlace> wram;
     if (head == Head::Gzip) {
         formats::GzipMember member = formats::gunzip(file);
         layers->container = Container::Gzip;
@@ -99,36 +154,82 @@ DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t
         layers->data = std::move(rzip.data);
         rzip.data = {};
         layers->rzipLayout = std::move(rzip);
-    } else if (owned != nullptr) {
-        layers->data = std::move(*owned);
+    } else if (head == Head::Zip) {
+        layers->container = Container::BsnesArchive;
+        layers->archive = formats::readBsnesArchive(file);
+        layers->entry = chosenEntry(layers->archive, entry);
+        const formats::ArchiveEntry& chosen = layers->archive.entries[layers->entry];
+        wram = decodeStateFile(formats::archiveEntryData(file, chosen), *layers);
+        wram->what += ", " + formats::quotedName(entryLabel(chosen)) + " of a bsnes state archive";
+        layers->file = wholeFile(file, owned);
+    } else if (head == Head::BsnesStateFile) {
+        layers->container = Container::BsnesStateFile;
+        wram = decodeStateFile(file, *layers);
+        layers->file = wholeFile(file, owned);
+    } else if (head == Head::Mesen) {
+        formats::MesenState mesen = formats::decodeMesen(file);
+        if (mesen.packed) {
+            layers->container = Container::Mesen;
+            layers->data = std::move(mesen.data);
+            mesen.data = {};
+            wram = WramPlace{mesen.wramAt, "a Mesen 2 state"};
+            layers->mesen = std::move(mesen);
+            layers->file = wholeFile(file, owned);
+        } else {
+            // Stored: the entries are the file's own bytes, patched in place.
+            wram = WramPlace{formats::mesenStoredWramInFile(mesen), "a Mesen 2 state"};
+            layers->data = wholeFile(file, owned);
+        }
     } else {
-        layers->data.assign(file.begin(), file.end());
+        layers->data = wholeFile(file, owned);
     }
 
-    const Head inner = formats::recogniseHead(layers->data);
-    if (!belongsIn(layers->container, inner)) {
-        if (layers->container == Container::Plain) {
-            throw StateFormatError("it is not a save state this editor knows");
+    if (!wram) {
+        const Head inner = formats::recogniseHead(layers->data);
+        if (!belongsIn(layers->container, inner)) {
+            if (layers->container == Container::Plain) {
+                throw StateFormatError("it is not a save state this editor knows");
+            }
+            throw StateFormatError(unknownInside(layers->container));
         }
-        throw StateFormatError(unknownInside(layers->container));
+        wram = findWram(inner, layers->data);
     }
-    const WramPlace wram = findWram(inner, layers->data);
-    layers->blockOffset = wram.offset + formats::kBlockInWram;
+    layers->blockOffset = wram->offset + formats::kBlockInWram;
     if (layers->blockOffset + kBlockSize > layers->data.size()) {
-        throw StateFormatError("it is " + wram.what + ", but cut short or damaged");
+        throw StateFormatError("it is " + wram->what + ", but cut short or damaged");
     }
-    layers->description = wram.what + containerName(layers->container);
+    layers->description = wram->what + containerName(layers->container);
     return DecodedState(std::move(layers));
 }
 
 }  // namespace
 
 DecodedState decodeState(std::span<const std::uint8_t> file) {
-    return decode(file, nullptr);
+    return decode(file, nullptr, {});
 }
 
 DecodedState decodeState(std::vector<std::uint8_t>&& file) {
-    return decode(file, &file);
+    return decode(file, &file, {});
+}
+
+DecodedState decodeState(std::span<const std::uint8_t> file, const std::string& entry) {
+    return decode(file, nullptr, entry);
+}
+
+DecodedState decodeState(std::vector<std::uint8_t>&& file, const std::string& entry) {
+    return decode(file, &file, entry);
+}
+
+std::vector<std::string> listStates(std::span<const std::uint8_t> file) {
+    if (formats::recogniseHead(file) != Head::Zip) return {};
+    if (file.size() > kMaxDecodedSize) {
+        throw StateFormatError("it is larger than 64 MiB, more than any save state");
+    }
+    std::vector<std::string> names;
+    for (const formats::ArchiveEntry& entry : formats::readBsnesArchive(file).entries) {
+        names.push_back(entryLabel(entry));
+    }
+    return names;
 }
 
 DecodedState::DecodedState(std::shared_ptr<const Layers> layers) : layers_(std::move(layers)) {}
@@ -159,6 +260,18 @@ std::vector<std::uint8_t> DecodedState::withBlock(const BlockBytes& block) const
             return formats::gzip(layers_->gzipHeader, data, layers_->packedSize);
         case Container::Rzip:
             return formats::rzip(layers_->rzipLayout, data, layers_->packedSize);
+        case Container::BsnesStateFile:
+            return formats::bsnesStateFileWithBlock(layers_->file, layers_->data,
+                                                    layers_->blockOffset, block);
+        case Container::BsnesArchive: {
+            const formats::ArchiveEntry& entry = layers_->archive.entries[layers_->entry];
+            const Bytes file = layers_->file;
+            const std::vector<std::uint8_t> stateFile = formats::bsnesStateFileWithBlock(
+                file.subspan(entry.dataAt, entry.size), layers_->data, layers_->blockOffset, block);
+            return formats::archiveWithEntry(file, layers_->archive, entry, stateFile);
+        }
+        case Container::Mesen:
+            return formats::mesenWithData(layers_->file, layers_->mesen, data);
         case Container::Plain:
             break;
     }

@@ -10,6 +10,8 @@ import gzip
 import os
 import shutil
 import struct
+import zipfile
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 STATES = os.path.join(HERE, "..", "tests", "data", "states")
@@ -78,9 +80,94 @@ def mednafen_without_preview(name, section, variable, keep):
     return plain(bytes(head), run, tail)
 
 
+def rle(data):
+    """bsnes's run-length code: runs of 4 to 131 as repeats, the rest literal."""
+    out = bytearray(struct.pack("<Q", len(data)))
+    literals = bytearray()
+    i = 0
+
+    def flush():
+        for at in range(0, len(literals), 128):
+            part = literals[at:at + 128]
+            out.append(len(part) - 1)
+            out.extend(part)
+        literals.clear()
+
+    while i < len(data):
+        run = 1
+        while run < 131 and i + run < len(data) and data[i + run] == data[i]:
+            run += 1
+        if run >= 4:
+            flush()
+            out.extend((0x80 | (run - 4), data[i]))
+            i += run
+        else:
+            literals.append(data[i])
+            i += 1
+    flush()
+    return bytes(out)
+
+
+def bsnes_serializer():
+    """The real state file's serializer with all but its header and the
+    block zeroed, which the code makes small."""
+    bst = state("bsnes-115-slot-1.bst")
+    size = struct.unpack_from("<I", bst, 4)[0]
+    coded = bst[12:12 + size]
+    decoded = bytearray()
+    at = 8
+    total = struct.unpack_from("<Q", coded, 0)[0]
+    while len(decoded) < total:
+        n = coded[at]
+        if n < 128:
+            decoded += coded[at + 1:at + 2 + n]
+            at += 2 + n
+        else:
+            decoded += bytes([coded[at + 1]]) * ((n & 127) + 4)
+            at += 2
+    block = 0x9C57
+    return bytes(decoded[:0x284]) + bytes(block - 0x284) + bytes(decoded[block:block + 384]) + \
+        bytes(len(decoded) - block - 384)
+
+
+def bsnes_state_file(serializer):
+    coded = rle(serializer)
+    return struct.pack("<III", 0x5A220000, len(coded), 0) + coded
+
+
+def stored_zip(entries):
+    """A ZIP of stored entries with bsnes's header fields."""
+    out = bytearray()
+    central = bytearray()
+    for name, data in entries:
+        crc = zlib.crc32(data)
+        name = name.encode()
+        fields = struct.pack("<HHHHIIIH", 0, 0, 0x0210, 0x5D8D, crc, len(data), len(data),
+                             len(name))
+        central += struct.pack("<IHH", 0x02014B50, 20, 20) + fields + \
+            struct.pack("<HHHHII", 0, 0, 0, 0, 0, len(out)) + name
+        out += struct.pack("<IH", 0x04034B50, 20) + fields + struct.pack("<H", 0) + name + data
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central),
+                      len(out), 0)
+    return bytes(out + central + end)
+
+
+def mesen_parts():
+    """The real Mesen state's header (before the flag) and its entries."""
+    data = state("mesen-2.1.1.mss")
+    at = 15 + 16
+    at += 4 + struct.unpack_from("<I", data, at)[0]
+    at += 4 + struct.unpack_from("<I", data, at)[0]
+    return data[:at], zlib.decompress(data[at + 9:])
+
+
+def mesen_entry(key, value):
+    return key + b"\0" + struct.pack("<I", len(value)) + value
+
+
 def main():
     for target in ("gzip", "rzip", "rastate", "snes9x_snapshot", "mednafen", "bsnes_mercury",
-                   "bsnes_v115"):
+                   "bsnes_v115", "bsnes_rle", "bsnes_archive", "mesen"):
         shutil.rmtree(os.path.join(CORPUS, target), ignore_errors=True)
 
     for name in ("snes9x-1.63.000", "mednafen-1.29-snes.mc0", "mednafen-1.29-snes_faust.mc0"):
@@ -111,6 +198,24 @@ def main():
     struct.pack_into("<I", with_ram, 4, len(payload) + 8192)
     write("bsnes_v115", "save-ram-8k.bin", plain(bytes(with_ram), len(payload) + 8192 - 538))
     write("rastate", "bsnes-v115.bin", rastate_around(payload[:538], len(payload) - 538))
+
+    serializer = bsnes_serializer()
+    write("bsnes_rle", "serializer.bin", struct.pack("<IB", 0x9C57, 255) + rle(serializer))
+    write("bsnes_rle", "short.bin", struct.pack("<IB", 3, 9) + rle(bytes(range(40)) * 3 + bytes(9)))
+    small = bsnes_state_file(serializer)
+    write("bsnes_archive", "two-slots.bin",
+          plain(stored_zip([("Quick/Slot 1.bst", small), ("Quick/Slot 2.bst", small)]), 0))
+    write("bsnes_archive", "one-slot.bin", plain(stored_zip([("Quick/Undo.bst", small)]), 0))
+
+    header, entries = mesen_parts()
+    wram = entries.index(b"memoryManager.workRam\0")
+    head = mesen_entry(b"cpu.a", b"\x01\x02") + entries[wram:wram + 26]
+    tail = mesen_entry(b"spc.ram", bytes(16))
+    write("mesen", "stored.bin", plain(header + b"\0" + head, 0x20000, tail))
+    small_entries = head + bytes(0x20000) + tail
+    packed = zlib.compress(small_entries, 1)
+    write("mesen", "packed.bin",
+          plain(header + b"\1" + struct.pack("<II", len(small_entries), len(packed)) + packed, 0))
 
 
 if __name__ == "__main__":

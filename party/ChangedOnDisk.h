@@ -13,9 +13,9 @@ namespace brindlemoor {
 // The party block fileName holds now, read the way Load reads it; nothing
 // when the file can't be read. The codec keeps every byte of the block, so
 // these are the bytes on the disk. The busy pointer is set only while the
-// file is read.
+// file is read. `entry` is the state of an archive that Load opened.
 std::optional<BlockBytes> BlockOnDisk(const std::string& fileName, BusyPointer& pointer,
-                                      FileIo& io = systemFileIo());
+                                      FileIo& io = systemFileIo(), const std::string& entry = {});
 
 // Whether a save of Party to fileName would replace a party that something
 // else (the emulator, most often) wrote there since the editor last read or
@@ -28,6 +28,6 @@ std::optional<BlockBytes> BlockOnDisk(const std::string& fileName, BusyPointer& 
 // unchanged, so the save goes ahead and reports the failure in its own words.
 bool PartyChangedOnDisk(const BlockBytes& reference, const PartyTable& Party,
                         const std::string& fileName, BusyPointer& pointer,
-                        FileIo& io = systemFileIo());
+                        FileIo& io = systemFileIo(), const std::string& entry = {});
 
 }  // namespace brindlemoor

@@ -14,13 +14,21 @@ namespace {
 // The first bytes, which tell whether the file is read in place at the
 // block's offset or through the format layer.
 std::optional<DecodedState> decodeIfNeeded(OpenStateFile& file, FileCommand command,
-                                           const std::string& fileName) {
+                                           const std::string& fileName, const std::string& entry) {
     std::array<std::uint8_t, kFormatHeadSize> head{};
     const std::size_t length = file.readAt(0, head);
-    if (!needsDecoding(std::span<const std::uint8_t>(head.data(), length))) return std::nullopt;
+    if (!needsDecoding(std::span<const std::uint8_t>(head.data(), length))) {
+        // A state chosen inside an archive must not be looked for in place
+        // in whatever file took the archive's name.
+        if (!entry.empty()) {
+            throw StateFileError(command, fileName, FileStep::Format,
+                                 "it is no longer an archive of several states");
+        }
+        return std::nullopt;
+    }
     std::vector<std::uint8_t> bytes = file.readAll(kMaxDecodedSize);
     try {
-        return decodeState(std::move(bytes));
+        return decodeState(std::move(bytes), entry);
     } catch (const StateFormatError& refused) {
         throw StateFileError(command, fileName, FileStep::Format, refused.what());
     }
@@ -35,13 +43,14 @@ PartyTable readBlockInPlace(OpenStateFile& file) {
 
 }  // namespace
 
-void LoadState(PartyTable& Party, const std::string& fileName, BusyPointer& pointer, FileIo& io) {
+void LoadState(PartyTable& Party, const std::string& fileName, BusyPointer& pointer, FileIo& io,
+               const std::string& entry) {
     if (fileName.empty()) return;
     BusyScope busy(pointer);
     PartyTable loaded;
     {
         OpenStateFile file(io, fileName, FileCommand::Load);
-        const auto decoded = decodeIfNeeded(file, FileCommand::Load, fileName);
+        const auto decoded = decodeIfNeeded(file, FileCommand::Load, fileName, entry);
         loaded = decoded ? decodeBlock(decoded->block()) : readBlockInPlace(file);
         // A failed close of a file only read from loses nothing, so it is not
         // reported; the destructor closes it.
@@ -49,7 +58,23 @@ void LoadState(PartyTable& Party, const std::string& fileName, BusyPointer& poin
     Party = loaded;  // only a complete read replaces what the user has
 }
 
-void SaveState(PartyTable& Party, const std::string& fileName, BusyPointer& pointer, FileIo& io) {
+std::vector<std::string> ListStates(const std::string& fileName, BusyPointer& pointer, FileIo& io) {
+    if (fileName.empty()) return {};
+    BusyScope busy(pointer);
+    OpenStateFile file(io, fileName, FileCommand::Load);
+    std::array<std::uint8_t, kFormatHeadSize> head{};
+    const std::size_t length = file.readAt(0, head);
+    if (!needsDecoding(std::span<const std::uint8_t>(head.data(), length))) return {};
+    const std::vector<std::uint8_t> bytes = file.readAll(kMaxDecodedSize);
+    try {
+        return listStates(bytes);
+    } catch (const StateFormatError& refused) {
+        throw StateFileError(FileCommand::Load, fileName, FileStep::Format, refused.what());
+    }
+}
+
+void SaveState(PartyTable& Party, const std::string& fileName, BusyPointer& pointer, FileIo& io,
+               const std::string& entry) {
     if (fileName.empty()) return;
     const BlockBytes written = encodeBlock(Party);
     {
@@ -59,7 +84,7 @@ void SaveState(PartyTable& Party, const std::string& fileName, BusyPointer& poin
         FileAccess access;
         {
             OpenStateFile file(io, fileName, FileCommand::Save);
-            const auto decoded = decodeIfNeeded(file, FileCommand::Save, fileName);
+            const auto decoded = decodeIfNeeded(file, FileCommand::Save, fileName, entry);
             if (decoded && !decoded->inPlace()) {
                 wholeFile = decoded->withBlock(written);
                 access = file.permissions();
@@ -82,7 +107,7 @@ void SaveState(PartyTable& Party, const std::string& fileName, BusyPointer& poin
     // a failure here must not read as if the save had not happened.
     PartyTable readBack;
     try {
-        LoadState(readBack, fileName, pointer, io);
+        LoadState(readBack, fileName, pointer, io, entry);
     } catch (const StateFileError& error) {
         throw StateFileError(FileCommand::Save, fileName, FileStep::ReadBack, error.reason());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "party/BusyPointer.h"
 #include "party/FileIo.h"
@@ -15,9 +16,18 @@ namespace brindlemoor::Process {
 // a file that ends inside or before the block reads as zero where it doesn't
 // reach. Another emulator's state is decoded whole (party/formats), and one
 // the format layer refuses is not read at all. The empty name does nothing.
+// `entry` names the state inside an archive of several (a name ListStates
+// gave), and is empty for every other file.
 // Throws StateFileError; the busy pointer is restored on every path.
 void LoadState(PartyTable& Party, const std::string& fileName, BusyPointer& pointer,
-               FileIo& io = systemFileIo());
+               FileIo& io = systemFileIo(), const std::string& entry = {});
+
+// The states fileName holds when it is an archive of several, by the names
+// the user chooses from, in the archive's order; empty for every other file.
+// Throws StateFileError, as a Load would, for a file that can't be read or an
+// archive the format layer refuses.
+std::vector<std::string> ListStates(const std::string& fileName, BusyPointer& pointer,
+                                    FileIo& io = systemFileIo());
 
 // Writes Party as the file's party block, flushes it to the disk and reads it
 // back into Party. A ZSNES state, an unknown file and an uncompressed state
@@ -26,8 +36,8 @@ void LoadState(PartyTable& Party, const std::string& fileName, BusyPointer& poin
 // compressed state is written whole to a new file that replaces it
 // (ReplaceStateFile). The file must already exist and be a regular file. The
 // empty name does nothing. Throws StateFileError; on any failure Party keeps
-// every edit.
+// every edit. `entry` is the state of an archive that Load opened.
 void SaveState(PartyTable& Party, const std::string& fileName, BusyPointer& pointer,
-               FileIo& io = systemFileIo());
+               FileIo& io = systemFileIo(), const std::string& entry = {});
 
 }  // namespace brindlemoor::Process

@@ -41,5 +41,8 @@ fuzz_snes9x_snapshot 8192 none
 fuzz_mednafen 8192 none
 fuzz_bsnes_mercury 4096 none
 fuzz_bsnes_v115 4096 none
+fuzz_bsnes_rle 16384 none
+fuzz_bsnes_archive 16384 none
+fuzz_mesen 8192 none
 TARGETS
 echo "Fuzzing found no crash."

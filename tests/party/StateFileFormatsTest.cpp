@@ -12,6 +12,7 @@
 
 #include "party/formats/StateFormat.h"
 #include "tests/support/FormatFixtures.h"
+#include "tests/support/StandaloneStateFixtures.h"
 #include "tests/support/StateFileFixture.h"
 
 namespace brindlemoor::testing {
@@ -20,7 +21,7 @@ namespace {
 using Process::LoadState;
 using Process::SaveState;
 
-enum class Container { Gzip, Rzip, Plain };
+enum class Container { Gzip, Rzip, Plain, BsnesStateFile, Mesen };
 
 struct RealState {
     const char* file;
@@ -42,11 +43,17 @@ const RealState kRealStates[] = {
     {"retroarch-1.14-bsnes-mercury-balanced.state", Container::Plain},
     {"retroarch-1.14-bsnes-mercury-performance.state", Container::Plain},
     {"retroarch-1.14-bsnes-115.state", Container::Plain},
+    {"bsnes-115-slot-1.bst", Container::BsnesStateFile},
+    {"mesen-2.1.1.mss", Container::Mesen},
 };
 
 Container containerOf(const Bytes& file) {
     if (file.size() >= 2 && file[0] == 0x1F && file[1] == 0x8B) return Container::Gzip;
     if (file.size() >= 8 && std::memcmp(file.data(), "#RZIPv\x01#", 8) == 0) return Container::Rzip;
+    if (file.size() >= 4 && std::memcmp(file.data(), "\0\0\x22\x5A", 4) == 0) {
+        return Container::BsnesStateFile;
+    }
+    if (file.size() >= 3 && std::memcmp(file.data(), "MSS", 3) == 0) return Container::Mesen;
     return Container::Plain;
 }
 
@@ -145,6 +152,99 @@ INSTANTIATE_TEST_SUITE_P(
         return label;
     });
 
+// A state chosen inside an archive: listed, loaded and saved by its name, the
+// other states and every header kept; an archive of several states is not
+// opened without a name, and a name is not looked for in a file that is no
+// longer an archive.
+class ArchiveTest : public StateFileTest {
+  protected:
+    Bytes original = readStateFixture("bsnes-115-slots-1-2.bsz");
+    std::string name = dir.write("game.bsz", original);
+};
+
+TEST_F(ArchiveTest, SaveWritesTheChosenStateAndKeepsTheOthers) {
+    EXPECT_EQ(Process::ListStates(name, pointer),
+              (std::vector<std::string>{"Quick/Slot 1", "Quick/Slot 2"}));
+    LoadState(party, name, pointer, systemFileIo(), "Quick/Slot 2");
+    EXPECT_EQ(party, decodeBlock(cartridgeMarker(1)));
+    const PartyTable edited = decodeBlock(cartridgeMarker(2));
+    party = edited;
+    SaveState(party, name, pointer, systemFileIo(), "Quick/Slot 2");
+    EXPECT_EQ(party, edited);
+    expectPointerRestored();
+
+    const std::vector<ZipMember> before = zipMembersOf(original);
+    std::vector<ZipMember> after = zipMembersOf(readAll(name));
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(serializerOf(after[1].data).size(), serializerOf(before[1].data).size());
+    Bytes serializer = serializerOf(after[1].data);
+    const std::size_t at = markerOffset(serializerOf(before[1].data));
+    const BlockBytes marker2 = cartridgeMarker(2);
+    EXPECT_TRUE(std::equal(marker2.begin(), marker2.end(), serializer.begin() + at));
+    std::copy_n(serializerOf(before[1].data).begin() + at, kBlockSize, serializer.begin() + at);
+    EXPECT_EQ(serializer, serializerOf(before[1].data)) << "a byte outside the block changed";
+    after[1].data = before[1].data;
+    EXPECT_EQ(storedZipOf(after), original) << "another entry or header changed";
+
+    PartyTable first;
+    LoadState(first, name, pointer, systemFileIo(), "Quick/Slot 1");
+    EXPECT_EQ(first, decodeBlock(cartridgeMarker(1)));
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+TEST_F(ArchiveTest, WithoutANameOrWithAStaleOneNothingIsReadOrWritten) {
+    const Bytes zsnes(300'000, 0x11);
+    struct Case {
+        const char* label;
+        Bytes file;
+        std::string entry;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"NoName", original, "", "it is a bsnes state archive of 2 states, and none was chosen"},
+        {"NameGone", original, "Quick/Slot 7",
+         "it is a bsnes state archive that no longer holds the state \"Quick/Slot 7\""},
+        {"NoLongerAnArchive", zsnes, "Quick/Slot 1",
+         "it is no longer an archive of several states"},
+        {"NoLongerAnArchiveButAState", readStateFixture("bsnes-115-slot-1.bst"), "Quick/Slot 1",
+         "it is no longer an archive of several states"},
+    };
+    for (const Case& c : cases) {
+        dir.write("game.bsz", c.file);
+        party = distinctParty();
+        for (FileCommand command : {FileCommand::Load, FileCommand::Save}) {
+            try {
+                (command == FileCommand::Load ? LoadState : SaveState)(party, name, pointer,
+                                                                       systemFileIo(), c.entry);
+                ADD_FAILURE() << c.label << " accepted";
+            } catch (const StateFileError& e) {
+                EXPECT_EQ(e.step(), FileStep::Format) << c.label;
+                EXPECT_EQ(e.reason(), c.reason) << c.label;
+            }
+        }
+        EXPECT_EQ(party, distinctParty()) << c.label;
+        EXPECT_EQ(readAll(name), c.file) << c.label;
+    }
+    expectPointerRestored();
+}
+
+TEST_F(ArchiveTest, ListingAFileThatIsNoArchive) {
+    EXPECT_TRUE(Process::ListStates(dir.write("slot.zst", Bytes(50'000, 0)), pointer).empty());
+    EXPECT_TRUE(
+        Process::ListStates(dir.write("slot.000", readStateFixture("snes9x-1.63.000")), pointer)
+            .empty());
+    const std::string other = dir.write("other.zip", storedZipOf({{"a.txt", bytesOf("a")}}));
+    try {
+        Process::ListStates(other, pointer);
+        ADD_FAILURE() << "listed";
+    } catch (const StateFileError& e) {
+        EXPECT_EQ(e.command(), FileCommand::Load);
+        EXPECT_EQ(e.reason(), "it is a ZIP archive, not a save state");
+    }
+    EXPECT_THROW(Process::ListStates((dir.path() / "missing").string(), pointer), StateFileError);
+    expectPointerRestored();
+}
+
 // A file the format layer refuses is neither read into Party nor written:
 // the message says what the file is.
 struct Refused {
@@ -171,7 +271,7 @@ TEST_P(RefusedFileTest, IsNotLoadedAndNotWritten) {
     for (FileCommand command : {FileCommand::Load, FileCommand::Save}) {
         try {
             (command == FileCommand::Load ? LoadState : SaveState)(party, name, pointer,
-                                                                   systemFileIo());
+                                                                   systemFileIo(), "");
             ADD_FAILURE() << "accepted";
         } catch (const StateFileError& e) {
             EXPECT_EQ(e.step(), FileStep::Format);

@@ -1,5 +1,7 @@
 #include "tests/support/FormatFixtures.h"
 
+#include "tests/support/StandaloneStateFixtures.h"
+
 #include <zlib.h>
 
 #include <fstream>
@@ -88,6 +90,10 @@ ByteVector innermost(const ByteVector& file) {
     if (file.size() >= 2 && file[0] == 0x1F && file[1] == 0x8B) return gunzipIndependently(file);
     if (file.size() >= 6 && std::string(file.begin(), file.begin() + 6) == "#RZIPv") {
         return unrzipIndependently(file);
+    }
+    if (file.size() >= 4 && readLe32(file, 0) == 0x5A220000) return serializerOf(file);
+    if (file.size() >= 3 && std::string(file.begin(), file.begin() + 3) == "MSS") {
+        return mesenPartsOf(file).entries;
     }
     return file;
 }

@@ -25,7 +25,8 @@ ByteVector gunzipIndependently(const ByteVector& file);
 // The RZIP chunks walked and each inflated; the chunk sizes must be at most
 // the header's chunk size and add up to its total.
 ByteVector unrzipIndependently(const ByteVector& file);
-// The innermost data of a file: unpacked when gzip or RZIP, else itself.
+// The innermost data of a file: unpacked when gzip or RZIP, the decoded
+// serializer of a bsnes state file, the entries of a Mesen state, else itself.
 ByteVector innermost(const ByteVector& file);
 
 // zlib's deflate, gzip-wrapped, level 6.

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <array>
+#include <optional>
 
 #include "fields/ShowMember.h"
 #include "fields/ValueRule.h"
@@ -22,6 +23,7 @@
 #include "ui/FontSubstitutes.h"
 #include "ui/Icons.h"
 #include "ui/MemberSwitchKeys.h"
+#include "ui/StateChoiceDialog.h"
 #include "ui/StateFileDialog.h"
 #include "ui/StateFileDrop.h"
 #include "ui/WindowFrame.h"
@@ -179,8 +181,20 @@ void frmEditor::mnuFileLoad_Click() {
 
 bool frmEditor::openState(const std::string& fileName) {
     if (fileName.empty()) return false;
+    std::string entry;
     try {
-        Process::LoadState(state_.Party, fileName, busyPointer_, io_);
+        // An archive of several states asks which one; one of a single state
+        // opens it without asking, and Save writes to it by its name.
+        const std::vector<std::string> names = Process::ListStates(fileName, busyPointer_, io_);
+        if (names.size() == 1) entry = names.front();
+        if (names.size() > 1) {
+            FocusKeeper keepFocus(this);
+            const std::optional<std::size_t> chosen =
+                StateChoiceDialog::choose(this, fileName, names);
+            if (!chosen) return false;  // cancelled: everything stays as it was
+            entry = names[*chosen];
+        }
+        Process::LoadState(state_.Party, fileName, busyPointer_, io_, entry);
     } catch (const std::exception& error) {
         // Party, the file Save writes to and the window stay as they were.
         reportFailure(failureText(FileCommand::Load, fileName, error));
@@ -189,6 +203,7 @@ bool frmEditor::openState(const std::string& fileName) {
     // Taken before the display step normalises the shown member.
     diskBlock_ = encodeBlock(state_.Party);
     OSdlg_.FileName = fileName;
+    openedEntry_ = entry;
     picOptions->setEnabled(true);
     mnuFileSave->setEnabled(true);
     tbsOptions_Click();
@@ -201,19 +216,21 @@ void frmEditor::mnuFileSave_Click() {
     const std::string fileName = OSdlg_.FileName;
     // Another program (the emulator saving into the same slot) may have
     // written a newer party since; it is replaced only when the user says so.
-    if (PartyChangedOnDisk(diskBlock_, state_.Party, fileName, busyPointer_, io_) &&
+    if (PartyChangedOnDisk(diskBlock_, state_.Party, fileName, busyPointer_, io_, openedEntry_) &&
         !messages_.askOverwrite(this, overwriteQuestion(fileName))) {
         return;  // nothing written; the edits stay
     }
     try {
-        Process::SaveState(state_.Party, fileName, busyPointer_, io_);
+        Process::SaveState(state_.Party, fileName, busyPointer_, io_, openedEntry_);
         diskBlock_ = encodeBlock(state_.Party);  // as read back
     } catch (const std::exception& error) {
         // The block may now hold part of what was written: take what the
         // disk holds, so the next Save does not mistake it for another
         // program's. Unreadable, the last one stands.
         if (mayHaveWritten(error)) {
-            if (const auto onDisk = BlockOnDisk(fileName, busyPointer_, io_)) diskBlock_ = *onDisk;
+            if (const auto onDisk = BlockOnDisk(fileName, busyPointer_, io_, openedEntry_)) {
+                diskBlock_ = *onDisk;
+            }
         }
         // Party keeps every edit, so the user can try again.
         reportFailure(failureText(FileCommand::Save, fileName, error));

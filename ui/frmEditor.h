@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <string>
 #include <vector>
 
 #include "fields/FieldTable.h"
@@ -87,6 +88,9 @@ class frmEditor : public QMainWindow {
     // The block of the file Save writes to, as the last Load read it or the
     // last Save wrote it: Save asks before it replaces anything else.
     BlockBytes diskBlock_{};
+    // The state inside an archive that the last Load opened, which Save
+    // writes to; empty for a file of one state.
+    std::string openedEntry_;
 
     QAction* mnuFileLoad = nullptr;
     QAction* mnuFileSave = nullptr;

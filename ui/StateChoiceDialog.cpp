@@ -17,7 +17,7 @@ StateChoiceDialog::StateChoiceDialog(QWidget* owner, const std::string& fileName
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmChooseState"));
-    setWindowTitle(QStringLiteral("Brindlemoor Editor"));
+    setWindowTitle(QStringLiteral("Open State"));
     setFont(windowFont());
 
     const QString file =

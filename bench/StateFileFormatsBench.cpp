@@ -2,11 +2,14 @@
 // a folder of the default temporary directory, where a user's states would
 // be: a disk, not memory. Each iteration times the command and its floor, the
 // least that zlib and the file system must do for the same data:
-//   Load of a compressed state: zlib's inflate of the file's streams.
+//   Load of a compressed state: zlib's inflate of the file's streams (for a
+//                               standalone bsnes state, the least its
+//                               run-length code needs: inflateFloor).
 //   Load of a plain state:      one read of the whole file.
-//   Save of a compressed state: zlib's deflate (level 6) of the unpacked data,
-//                               plus one write and fsync of a file of the
-//                               packed size in the same folder.
+//   Save of a compressed state: zlib's deflate (level 6; Mesen's at level 1)
+//                               of the unpacked data, or for bsnes states a
+//                               copy (saveFloor), plus one write and fsync of
+//                               a file of the packed size in the same folder.
 //   Save of a plain state:      one 384-byte pwrite and fsync.
 // "ratio" is the command's time over its floor's in the same run. A save also
 // reports how many fsyncs it made and the time spent in the first one
@@ -190,7 +193,7 @@ void BM_Load(benchmark::State& state, const Case& c) {
     againstFloor(
         state,
         [&] {
-            Process::LoadState(party, c.state, pointer);
+            Process::LoadState(party, c.state, pointer, systemFileIo(), entryOf(c.kind));
             benchmark::DoNotOptimize(party);
         },
         [&] {
@@ -206,12 +209,13 @@ void BM_Load(benchmark::State& state, const Case& c) {
 void BM_Save(benchmark::State& state, const Case& c) {
     NoBusyPointer pointer;
     PartyTable party;
-    Process::LoadState(party, c.state, pointer);
+    Process::LoadState(party, c.state, pointer, systemFileIo(), entryOf(c.kind));
     // Two blocks in turn, so every save changes the state.
     PartyTable other = party;
     other(1).Level = static_cast<std::uint8_t>(party(1).Level ^ 1);
     const PartyTable tables[2] = {party, other};
-    Bytes packed(compressBound(static_cast<uLong>(c.data.size())) + 64 + c.data.size() / 1000);
+    Bytes packed(compressBound(static_cast<uLong>(c.data.size())) + 64 + c.data.size() / 1000 +
+                 c.file.size());
     const Bytes block(kBlockSize, 0x5A);
     TimingFileIo io;
     std::size_t turn = 0;
@@ -220,14 +224,14 @@ void BM_Save(benchmark::State& state, const Case& c) {
         [&] {
             party = tables[++turn % 2];
             io.fsyncsThisSave = 0;
-            Process::SaveState(party, c.state, pointer, io);
+            Process::SaveState(party, c.state, pointer, io, entryOf(c.kind));
             benchmark::DoNotOptimize(party);
         },
         [&] {
             if (c.kind == Kind::Plain) {
                 writeAndFlush(c.floorFile, block.data(), block.size(), 0);
             } else {
-                const std::size_t size = deflateFloor(c.kind, c.data, c.chunkSize, packed);
+                const std::size_t size = saveFloor(c.kind, c.file, c.data, packed);
                 writeAndFlush(c.floorFile, packed.data(), size, 0);
             }
             benchmark::DoNotOptimize(packed.data());

@@ -15,7 +15,11 @@ namespace brindlemoor::bench {
 
 using Bytes = std::vector<std::uint8_t>;
 
-enum class Kind { Plain, Gzip, Rzip };
+// A state's outer container: Plain is patched in place, the others written
+// whole. BsnesStateFile is bsnes's run-length code, BsnesArchive a ZIP of
+// such files (its state "Quick/Slot 2" is the one loaded and saved), Mesen
+// one zlib stream after a header.
+enum class Kind { Plain, Gzip, Rzip, BsnesStateFile, BsnesArchive, Mesen };
 
 // The real states, each with its outer container.
 inline constexpr std::pair<const char*, Kind> kRealStates[] = {
@@ -28,16 +32,33 @@ inline constexpr std::pair<const char*, Kind> kRealStates[] = {
     {"retroarch-1.14-bsnes-mercury-balanced.state", Kind::Plain},
     {"retroarch-1.14-bsnes-mercury-performance.state", Kind::Plain},
     {"retroarch-1.14-bsnes-115.state", Kind::Plain},
+    {"bsnes-115-slot-1.bst", Kind::BsnesStateFile},
+    {"bsnes-115-slots-1-2.bsz", Kind::BsnesArchive},
+    {"mesen-2.1.1.mss", Kind::Mesen},
 };
+
+// The state of an archive that is loaded and saved; empty for other kinds.
+const char* entryOf(Kind kind);
 
 std::uint32_t le32(const Bytes& bytes, std::size_t at);
 
-// The unpacked data of a gzip or RZIP file: zlib's inflate of its streams.
+// The unpacked data of a file that isn't Plain: zlib's inflate of its
+// streams, or the decoded serializer of a bsnes state (in an archive, of
+// entryOf's).
 Bytes unpacked(Kind kind, const Bytes& file);
 
-// zlib's part of a load: inflate the gzip member, or every RZIP chunk, into
-// out (sized beforehand).
+// The least a load must do beyond reading the file, into out (sized
+// beforehand): zlib's inflate of the gzip member, every RZIP chunk or
+// Mesen's stream; for bsnes's run-length code, each coded byte read and each
+// decoded byte written once (a copy and a fill), after zlib's CRC-32 of the
+// entry in an archive.
 void inflateFloor(Kind kind, const Bytes& file, Bytes& out);
+
+// The least a save must do before writing the file, into out (sized
+// beforehand): deflateFloor for gzip and RZIP, zlib's deflate at level 1 (as
+// Mesen packs) of Mesen's entries, and for bsnes states a copy of the file,
+// with zlib's CRC-32 of the entry in an archive. Returns the size to write.
+std::size_t saveFloor(Kind kind, const Bytes& file, const Bytes& data, Bytes& out);
 
 // zlib's part of a save: deflate the data at level 6, gzip-wrapped or in RZIP
 // chunks of chunkSize, into out (sized beforehand). Returns the packed size.

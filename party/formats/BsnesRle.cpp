@@ -84,22 +84,39 @@ void encode(Bytes decoded, std::vector<std::uint8_t>& out) {
 
 std::vector<std::uint8_t> decodeBsnesRle(Bytes coded) {
     const std::uint64_t size = decodedSizeOf(coded);
-    std::vector<std::uint8_t> out(size);
-    std::size_t made = 0;
-    std::size_t at = kSizeField;
-    while (made < size) {
-        if (at >= coded.size()) damaged();
-        const Packet packet = packetAt(coded, at);
-        if (packet.length > size - made) damaged();  // bsnes never writes past the size
-        if (packet.repeat) {
-            std::memset(out.data() + made, coded[at + 1], packet.length);
+    // Room for a whole packet past the end, so that each packet is copied
+    // or filled at its longest, a fixed size the compiler does inline; the
+    // bytes past a short packet are overwritten by the next one.
+    std::vector<std::uint8_t> out(size + kMostRepeats);
+    std::uint8_t* const start = out.data();
+    std::uint8_t* to = start;
+    std::uint8_t* const end = start + size;
+    const std::uint8_t* from = coded.data() + kSizeField;
+    const std::uint8_t* const codedEnd = coded.data() + coded.size();
+    while (to < end) {
+        if (from >= codedEnd) damaged();
+        const std::uint8_t head = *from;
+        if (head < 128) {
+            const std::size_t length = std::size_t{head} + 1;
+            if (static_cast<std::size_t>(codedEnd - from) < 1 + length) damaged();
+            if (static_cast<std::size_t>(codedEnd - from) > kMostLiterals) {
+                std::memcpy(to, from + 1, kMostLiterals);
+            } else {
+                std::memcpy(to, from + 1, length);
+            }
+            to += length;
+            from += 1 + length;
         } else {
-            std::memcpy(out.data() + made, coded.data() + at + 1, packet.length);
+            if (codedEnd - from < 2) damaged();
+            std::memset(to, from[1], kMostRepeats);
+            to += (head & 127u) + kFewestRepeats;
+            from += 2;
         }
-        made += packet.length;
-        at += packet.codedSize;
+        // bsnes never writes past the size.
+        if (to > end) damaged();
     }
-    if (at != coded.size()) damaged();
+    if (from != codedEnd) damaged();
+    out.resize(size);
     return out;
 }
 

@@ -16,7 +16,6 @@
 #include <array>
 #include <string>
 
-#include "party/formats/FormatTypes.h"
 #include "party/formats/Payloads.h"
 
 namespace brindlemoor::formats {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "party/formats/FormatTypes.h"
 
@@ -16,6 +17,7 @@ constexpr std::uint32_t kEndSignature = 0x06054B50;
 constexpr std::size_t kLocalSize = 30;
 constexpr std::size_t kCentralSize = 46;
 constexpr std::size_t kEndSize = 22;
+constexpr std::string_view kStateFileSuffix = ".bst";
 
 // Where the CRC-32 and the two sizes lie in each kind of header.
 constexpr std::size_t kLocalCrcAt = 14;
@@ -40,8 +42,19 @@ void putLe32(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t value
 }
 
 bool isStateName(std::string_view name) {
-    return name.size() > 4 && name.ends_with(".bst") && name.find('\0') == std::string_view::npos;
+    return name.size() > kStateFileSuffix.size() && name.ends_with(kStateFileSuffix) &&
+           name.find('\0') == std::string_view::npos;
 }
+
+std::string labelOf(const ArchiveEntry& entry) {
+    return entry.name.substr(0, entry.name.size() - kStateFileSuffix.size());
+}
+
+struct ArchiveLayout {
+    std::vector<std::uint8_t> file;
+    BsnesArchive archive;
+    std::size_t entry;
+};
 
 std::uint32_t crcOf(Bytes data) {
     uLong crc = crc32(0, nullptr, 0);
@@ -174,6 +187,55 @@ std::vector<std::uint8_t> archiveWithEntry(Bytes file, const BsnesArchive& archi
     }
     putLe32(out, shifted(archive.endAt) + kEndCentralOffsetAt, shifted(archive.centralAt));
     return out;
+}
+
+std::vector<std::string> listBsnesArchive(Bytes file) {
+    std::vector<std::string> names;
+    for (const ArchiveEntry& entry : readBsnesArchive(file).entries)
+        names.push_back(labelOf(entry));
+    return names;
+}
+
+namespace {
+
+Unpacked unpackChosen(Bytes file, BsnesArchive archive, std::size_t chosen) {
+    const Bytes data = archiveEntryData(file, archive.entries[chosen]);
+    return Unpacked{std::vector<std::uint8_t>(data.begin(), data.end()),
+                    ArchiveLayout{std::vector<std::uint8_t>(file.begin(), file.end()),
+                                  std::move(archive), chosen}};
+}
+
+}  // namespace
+
+Unpacked unpackBsnesArchive(Bytes file) {
+    BsnesArchive archive = readBsnesArchive(file);
+    if (archive.entries.size() != 1) {
+        throw StateFormatError("it is a bsnes state archive of " +
+                               std::to_string(archive.entries.size()) +
+                               " states, and none was chosen");
+    }
+    return unpackChosen(file, std::move(archive), 0);
+}
+
+Unpacked unpackBsnesArchiveEntry(Bytes file, std::string_view name) {
+    BsnesArchive archive = readBsnesArchive(file);
+    for (std::size_t i = 0; i < archive.entries.size(); ++i) {
+        if (labelOf(archive.entries[i]) == name) return unpackChosen(file, std::move(archive), i);
+    }
+    throw StateFormatError("it is a bsnes state archive that no longer holds the state " +
+                           quotedName(name));
+}
+
+std::vector<std::uint8_t> packBsnesArchive(const std::any& layout, const PatchedData& data,
+                                           std::size_t /*expected*/) {
+    const auto& kept = std::any_cast<const ArchiveLayout&>(layout);
+    const ArchiveEntry& entry = kept.archive.entries[kept.entry];
+    // The state file inside comes whole from its own pack.
+    if (data.patch.empty()) return archiveWithEntry(kept.file, kept.archive, entry, data.data);
+    std::vector<std::uint8_t> patched(data.data.begin(), data.data.end());
+    std::copy(data.patch.begin(), data.patch.end(),
+              patched.begin() + static_cast<std::ptrdiff_t>(data.at));
+    return archiveWithEntry(kept.file, kept.archive, entry, patched);
 }
 
 }  // namespace brindlemoor::formats

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "party/formats/Bytes.h"
+#include "party/formats/FormatTypes.h"
 
 // Standalone bsnes keeps a game's states in one ZIP (.bsz) of stored
 // entries, each a state file: "Quick/Slot 1.bst", "Quick/Undo.bst" and so on.
@@ -40,5 +43,15 @@ Bytes archiveEntryData(Bytes file, const ArchiveEntry& entry);
 // kept.
 std::vector<std::uint8_t> archiveWithEntry(Bytes file, const BsnesArchive& archive,
                                            const ArchiveEntry& entry, Bytes data);
+
+// As a row of the format table. The user chooses a state by its name
+// without ".bst" ("Quick/Slot 1"); the list is in the archive's order.
+std::vector<std::string> listBsnesArchive(Bytes file);
+// The archive's only state; one of several is refused rather than guessed.
+Unpacked unpackBsnesArchive(Bytes file);
+Unpacked unpackBsnesArchiveEntry(Bytes file, std::string_view name);
+// The layout is the archive, its entries and the chosen one.
+std::vector<std::uint8_t> packBsnesArchive(const std::any& layout, const PatchedData& data,
+                                           std::size_t expected);
 
 }  // namespace brindlemoor::formats

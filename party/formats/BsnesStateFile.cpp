@@ -6,8 +6,6 @@
 namespace brindlemoor::formats {
 namespace {
 
-constexpr std::uint32_t kSignature = 0x5A220000;
-
 // The coded serializer, after the sizes are checked against the file.
 Bytes codedSerializer(Bytes file) {
     if (file.size() < kBsnesStateFileHeaderSize) {
@@ -22,10 +20,6 @@ Bytes codedSerializer(Bytes file) {
 }
 
 }  // namespace
-
-bool isBsnesStateFile(Bytes head) {
-    return head.size() >= 4 && readLe32(head, 0) == kSignature;
-}
 
 std::vector<std::uint8_t> decodeBsnesStateFile(Bytes file) {
     return decodeBsnesRle(codedSerializer(file));
@@ -42,6 +36,17 @@ std::vector<std::uint8_t> bsnesStateFileWithBlock(Bytes file, Bytes serializer, 
     for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<std::uint8_t>(recoded >> (8 * i));
     out.insert(out.end(), coded.end(), file.end());
     return out;
+}
+
+Unpacked unpackBsnesStateFile(Bytes file) {
+    std::vector<std::uint8_t> serializer = decodeBsnesStateFile(file);
+    return Unpacked{std::move(serializer), std::vector<std::uint8_t>(file.begin(), file.end())};
+}
+
+std::vector<std::uint8_t> packBsnesStateFile(const std::any& file, const PatchedData& data,
+                                             std::size_t /*expected*/) {
+    return bsnesStateFileWithBlock(std::any_cast<const std::vector<std::uint8_t>&>(file), data.data,
+                                   data.at, data.patch);
 }
 
 }  // namespace brindlemoor::formats

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// Reading the numbers and names of a state's headers. Every caller checks
-// with fits() first, so none of these reads past the end.
+// Reading the numbers and names of a state's headers, and writing them again.
+// Every reader checks with fits() first, so none of these reads past the end.
 namespace brindlemoor::formats {
 
 using Bytes = std::span<const std::uint8_t>;
@@ -36,6 +38,10 @@ inline std::uint32_t readBe32(Bytes b, std::size_t at) {
            std::uint32_t{b[at + 2]} << 8 | std::uint32_t{b[at + 3]};
 }
 
+inline void appendLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
 inline bool startsWith(Bytes b, std::string_view prefix) {
     if (b.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -58,5 +64,28 @@ inline std::string quotedName(std::string_view name) {
     for (const char c : name.substr(0, 32)) out += (c >= 0x20 && c < 0x7F) ? c : '?';
     return out + "\"";
 }
+
+// The data with `patch` in place of the bytes at `at`: what a save packs,
+// without copying a state of a few MiB to change 384 bytes of it.
+struct PatchedData {
+    Bytes data;
+    std::size_t at;
+    Bytes patch;
+
+    std::size_t size() const { return data.size(); }
+
+    // Calls run(Bytes) for each non-empty run of bytes of [begin, end), in
+    // order.
+    template <typename Run>
+    void forEachRun(std::size_t begin, std::size_t end, Run run) const {
+        const std::size_t patchEnd = at + patch.size();
+        const auto part = [&](Bytes from, std::size_t offset, std::size_t first, std::size_t last) {
+            if (first < last) run(from.subspan(first - offset, last - first));
+        };
+        part(data, 0, begin, std::min(end, at));
+        part(patch, at, std::max(begin, at), std::min(end, patchEnd));
+        part(data, 0, std::max(begin, patchEnd), end);
+    }
+};
 
 }  // namespace brindlemoor::formats

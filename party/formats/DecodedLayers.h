@@ -1,40 +1,35 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "party/formats/BsnesArchive.h"
-#include "party/formats/Mesen.h"
-#include "party/formats/Rzip.h"
 #include "party/formats/StateFormat.h"
 
 namespace brindlemoor {
 
-// What decodeState peeled: at most one compression layer (or a state file
-// around bsnes's run-length code, or an archive of those, or Mesen's packing),
-// and the innermost data as one run of bytes with the block somewhere in it.
-// The chunks, sections and headers inside stay in `data` untouched, so a save
-// changes nothing but the block and packs the data the way it came.
+namespace formats {
+struct Format;
+}
+
+// What decodeState peeled: the compression layers, and the innermost data as
+// one run of bytes with the block somewhere in it. The chunks, sections and
+// headers inside stay in `data` untouched, so a save changes nothing but the
+// block and packs the data the way it came.
 class DecodedState::Layers {
   public:
-    enum class Container { Plain, Gzip, Rzip, BsnesStateFile, BsnesArchive, Mesen };
+    // One compression layer, and what packs the data inside it again.
+    struct Packing {
+        const formats::Format* format;
+        std::any layout;         // what its unpack kept for its pack
+        std::size_t packedSize;  // of the bytes it unpacked, which a save's will be near
+    };
 
-    Container container = Container::Plain;
+    std::vector<Packing> packings;  // outside in; none when the file is the data itself
     std::string description;
-    std::vector<std::uint8_t> data;  // the file itself when Plain
-    std::size_t blockOffset = 0;     // in data
-
-    std::size_t packedSize = 0;            // the file's size, which a save's will be near
-    std::vector<std::uint8_t> gzipHeader;  // Gzip only
-    formats::RzipFile rzipLayout;          // Rzip only; its data is left empty
-
-    // The whole file, for the kinds a save writes again around their data:
-    // BsnesStateFile, BsnesArchive and Mesen.
-    std::vector<std::uint8_t> file;
-    formats::BsnesArchive archive;  // BsnesArchive only
-    std::size_t entry = 0;          // the archive's entry that was decoded
-    formats::MesenState mesen;      // Mesen only; its data is moved to `data`
+    std::vector<std::uint8_t> data;
+    std::size_t blockOffset = 0;  // in data
 };
 
 }  // namespace brindlemoor

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <any>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
-// What every decoder shares: the error it throws and the size it stops at.
-// The decoders include this, never StateFormat.h, so the format layer's
-// includes run one way: StateFormat -> decoders -> this.
+// What every decoder shares: the error it throws, the size it stops at, and
+// what it hands back to the walk in StateFormat.cpp. The decoders include
+// this, never StateFormat.h, so the format layer's includes run one way:
+// StateFormat -> FormatTable -> decoders -> this.
 namespace brindlemoor {
 
 // The largest file, and the largest decompressed data, that is decoded. A
@@ -20,4 +24,26 @@ class StateFormatError : public std::runtime_error {
     explicit StateFormatError(const std::string& reason) : std::runtime_error(reason) {}
 };
 
+namespace formats {
+
+// What a compression layer unpacked: the data, and whatever else its pack
+// function needs to pack the data the way it came (a header, a chunk size).
+struct Unpacked {
+    std::vector<std::uint8_t> data;
+    std::any layout;
+};
+
+// Where a layer read in place (a chunked container) keeps the data it holds.
+struct InnerRun {
+    std::size_t offset;
+    std::size_t size;
+};
+
+// Where an emulator's own layout keeps the console's work RAM.
+struct WramPlace {
+    std::size_t offset;  // of WRAM, in the payload
+    std::string what;    // "a Snes9x snapshot", for messages
+};
+
+}  // namespace formats
 }  // namespace brindlemoor

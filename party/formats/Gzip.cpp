@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "party/formats/FormatTypes.h"
-
 namespace brindlemoor::formats {
 namespace {
 
@@ -34,10 +32,6 @@ struct Inflater {
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
 };
-
-void appendLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
 
 }  // namespace
 
@@ -100,6 +94,16 @@ std::vector<std::uint8_t> gzip(Bytes header, const PatchedData& data, std::size_
     appendLe32(out, static_cast<std::uint32_t>(crc));
     appendLe32(out, static_cast<std::uint32_t>(data.size()));  // the length modulo 2^32
     return out;
+}
+
+Unpacked unpackGzip(Bytes file) {
+    GzipMember member = gunzip(file);
+    return Unpacked{std::move(member.data), std::move(member.header)};
+}
+
+std::vector<std::uint8_t> packGzip(const std::any& header, const PatchedData& data,
+                                   std::size_t expected) {
+    return gzip(std::any_cast<const std::vector<std::uint8_t>&>(header), data, expected);
 }
 
 }  // namespace brindlemoor::formats

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <vector>
 
 #include "party/formats/Bytes.h"
 #include "party/formats/Deflate.h"
+#include "party/formats/FormatTypes.h"
 
 // One gzip member, unpacked and packed again by zlib.
 namespace brindlemoor::formats {
@@ -23,5 +25,10 @@ GzipMember gunzip(Bytes file);
 // data compressed at level 6, and its CRC-32 and length. `expected` is about
 // the size it packs to (the original file's).
 std::vector<std::uint8_t> gzip(Bytes header, const PatchedData& data, std::size_t expected);
+
+// The two above as a row of the format table: the layout is the header.
+Unpacked unpackGzip(Bytes file);
+std::vector<std::uint8_t> packGzip(const std::any& header, const PatchedData& data,
+                                   std::size_t expected);
 
 }  // namespace brindlemoor::formats

@@ -6,7 +6,6 @@
 // everything after it, so the sections are always walked.
 #include <optional>
 
-#include "party/formats/FormatTypes.h"
 #include "party/formats/Payloads.h"
 
 namespace brindlemoor::formats {

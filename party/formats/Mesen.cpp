@@ -19,6 +19,7 @@ constexpr std::size_t kPreviewHeadSize = 20;
 constexpr std::string_view kWramKey = "memoryManager.workRam";
 // Mesen packs its entries at level 1: fast, and small enough.
 constexpr int kLevel = 1;
+constexpr int kZlibWindowBits = 15;
 
 [[noreturn]] void damaged() {
     throw StateFormatError("it is a Mesen 2 state, but cut short or damaged");
@@ -101,25 +102,29 @@ std::size_t findWram(Bytes data) {
     return wram;
 }
 
-void appendLe32(std::vector<std::uint8_t>& out, std::size_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
+// Every byte before the entries but the packed size, which a save writes
+// anew, and whether they are packed.
+struct MesenLayout {
+    std::vector<std::uint8_t> header;
+    bool packed = false;
+};
 
 }  // namespace
 
-MesenState decodeMesen(Bytes file) {
+Unpacked unpackMesen(Bytes file) {
     checkHeader(file);
-    MesenState state;
-    state.flagAt = flagOffset(file);
-    if (!fits(file.size(), state.flagAt, 1)) damaged();
-    const std::uint8_t flag = file[state.flagAt];
+    const std::size_t flagAt = flagOffset(file);
+    if (!fits(file.size(), flagAt, 1)) damaged();
+    const std::uint8_t flag = file[flagAt];
     if (flag > 1) damaged();
-    state.packed = flag == 1;
-    if (!state.packed) {
-        state.wramAt = findWram(file.subspan(state.flagAt + 1));
-        return state;
+    MesenLayout layout;
+    if (flag == 0) {
+        layout.header.assign(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(flagAt + 1));
+        const Bytes entries = file.subspan(flagAt + 1);
+        return Unpacked{std::vector<std::uint8_t>(entries.begin(), entries.end()),
+                        std::move(layout)};
     }
-    const std::size_t sizesAt = state.flagAt + 1;
+    const std::size_t sizesAt = flagAt + 1;
     if (!fits(file.size(), sizesAt, 8)) damaged();
     const std::uint32_t unpacked = readLe32(file, sizesAt);
     const std::uint32_t packed = readLe32(file, sizesAt + 4);
@@ -130,26 +135,33 @@ MesenState decodeMesen(Bytes file) {
     }
     // zlib packs at most about 1032 to 1: a larger size is a lie.
     if (unpacked > std::uint64_t{packed} * 1032) damaged();
-    state.data.resize(unpacked);
-    inflateWhole(file.subspan(sizesAt + 8), state.data);
-    state.wramAt = findWram(state.data);
-    return state;
+    std::vector<std::uint8_t> entries(unpacked);
+    inflateWhole(file.subspan(sizesAt + 8), entries);
+    layout.header.assign(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(sizesAt + 4));
+    layout.packed = true;
+    return Unpacked{std::move(entries), std::move(layout)};
 }
 
-std::size_t mesenStoredWramInFile(const MesenState& state) {
-    return state.flagAt + 1 + state.wramAt;
-}
-
-std::vector<std::uint8_t> mesenWithData(Bytes file, const MesenState& state,
-                                        const PatchedData& data) {
-    const std::size_t headerEnd = state.flagAt + 1 + 4;  // the flag and the unpacked size
-    std::vector<std::uint8_t> out(file.begin(),
-                                  file.begin() + static_cast<std::ptrdiff_t>(headerEnd));
+std::vector<std::uint8_t> packMesen(const std::any& layout, const PatchedData& data,
+                                    std::size_t expected) {
+    const auto& kept = std::any_cast<const MesenLayout&>(layout);
+    std::vector<std::uint8_t> out = kept.header;
+    if (!kept.packed) {
+        out.reserve(out.size() + data.size());
+        data.forEachRun(0, data.size(),
+                        [&out](Bytes run) { out.insert(out.end(), run.begin(), run.end()); });
+        return out;
+    }
+    const std::size_t sizeAt = out.size();
     appendLe32(out, 0);
-    appendDeflated(data, 0, data.size(), 15, file.size() - headerEnd, out, kLevel);
-    const std::size_t packed = out.size() - headerEnd - 4;
-    for (int i = 0; i < 4; ++i) out[headerEnd + i] = static_cast<std::uint8_t>(packed >> (8 * i));
+    appendDeflated(data, 0, data.size(), kZlibWindowBits, expected, out, kLevel);
+    const std::size_t packed = out.size() - sizeAt - 4;
+    for (int i = 0; i < 4; ++i) out[sizeAt + i] = static_cast<std::uint8_t>(packed >> (8 * i));
     return out;
+}
+
+WramPlace findMesenWram(Bytes entries) {
+    return WramPlace{findWram(entries), "a Mesen 2 state"};
 }
 
 }  // namespace brindlemoor::formats

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <vector>
 
 #include "party/formats/Bytes.h"
 #include "party/formats/Deflate.h"
+#include "party/formats/FormatTypes.h"
 
 // Mesen 2's state file (.mss), format version 4: "MSS", u32 LE emulator
 // version, format version and console type; a preview (u32 LE framebuffer
@@ -15,23 +17,17 @@
 // a u32 LE size and the value.
 namespace brindlemoor::formats {
 
-struct MesenState {
-    std::size_t flagAt = 0;          // every byte before it is the header
-    bool packed = false;             // flag 1
-    std::vector<std::uint8_t> data;  // the entries, unpacked; empty when stored
-    std::size_t wramAt = 0;          // in the entries
-};
+// The entries, unpacked or as stored; the layout is every byte before them
+// but the packed size. Throws StateFormatError for another format version or
+// console, and for a cut or damaged file.
+Unpacked unpackMesen(Bytes file);
 
-// Throws StateFormatError for another format version or console, and for a
-// cut or damaged file.
-MesenState decodeMesen(Bytes file);
+// The same header, flag and unpacked size, then the entries with the block:
+// packed by zlib with their new packed size, or stored.
+std::vector<std::uint8_t> packMesen(const std::any& layout, const PatchedData& data,
+                                    std::size_t expected);
 
-// Where WRAM lies in the file itself, for a stored state.
-std::size_t mesenStoredWramInFile(const MesenState& state);
-
-// A packed state again: the same header, flag and unpacked size, then the
-// entries with the block, packed by zlib, and their new packed size.
-std::vector<std::uint8_t> mesenWithData(Bytes file, const MesenState& state,
-                                        const PatchedData& data);
+// The value of the key "memoryManager.workRam" in the entries.
+WramPlace findMesenWram(Bytes entries);
 
 }  // namespace brindlemoor::formats

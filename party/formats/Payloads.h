@@ -1,19 +1,12 @@
 #pragma once
 
-#include <cstddef>
-#include <string>
-
 #include "party/formats/Bytes.h"
+#include "party/formats/FormatTypes.h"
 
 // The emulators' own state layouts, each found inside a payload that has
 // already been unpacked. Each returns where WRAM starts in the payload, or
 // throws StateFormatError saying what the payload is and why it isn't read.
 namespace brindlemoor::formats {
-
-struct WramPlace {
-    std::size_t offset;  // of WRAM, in the payload
-    std::string what;    // "a Snes9x snapshot", for messages
-};
 
 // "#!s9xsnp:0012": the RAM block.
 WramPlace findSnes9xWram(Bytes payload);
@@ -26,10 +19,11 @@ WramPlace findMednafenWram(Bytes payload);
 WramPlace findBsnesWram(Bytes payload);
 
 // The serializer decoded from a standalone bsnes state file: bsnes v115's,
-// version text "115" or "115.1".
+// version text "115" or "115.1" (a bare one of "115" is not read).
 WramPlace findBsnesStateFileWram(Bytes serializer);
 
-// "RASTATE": the MEM chunk holding one of the payloads above.
-WramPlace findRastateWram(Bytes file);
+// "RASTATE": the MEM chunk, which holds the core's own state (one of the
+// payloads above) in place.
+InnerRun findRastateCore(Bytes file);
 
 }  // namespace brindlemoor::formats

@@ -5,9 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "party/formats/FormatTypes.h"
 #include "party/formats/Payloads.h"
-#include "party/formats/Recognition.h"
 
 namespace brindlemoor::formats {
 namespace {
@@ -19,18 +17,15 @@ constexpr std::size_t kChunkHeadSize = 8;
     throw StateFormatError("it is a RetroArch state, but cut short or damaged");
 }
 
-struct Chunk {
-    std::size_t at;
-    std::size_t size;
-};
+}  // namespace
 
-Chunk findMemChunk(Bytes file) {
+InnerRun findRastateCore(Bytes file) {
     if (file.size() < kHeaderSize) damaged();
     if (file[7] != 1) {
         throw StateFormatError("it is a RetroArch state of container version " +
                                std::to_string(file[7]) + ", which this editor does not read");
     }
-    std::optional<Chunk> mem;
+    std::optional<InnerRun> mem;
     for (std::size_t at = kHeaderSize;;) {
         if (!fits(file.size(), at, kChunkHeadSize)) damaged();
         const Bytes id = file.subspan(at, 4);
@@ -44,31 +39,12 @@ Chunk findMemChunk(Bytes file) {
                     "it is a RetroArch state with two cores' data, which this editor does not "
                     "read");
             }
-            mem = Chunk{data, size};
+            mem = InnerRun{data, size};
         }
         at = data + (std::size_t{size} + 7) / 8 * 8;
     }
     if (!mem) throw StateFormatError("it is a RetroArch state without a core's data");
     return *mem;
-}
-
-}  // namespace
-
-WramPlace findRastateWram(Bytes file) {
-    const Chunk mem = findMemChunk(file);
-    const Bytes core = file.subspan(mem.at, mem.size);
-    WramPlace place{};
-    switch (recogniseHead(core)) {
-        case Head::Snes9x:
-            place = findSnes9xWram(core);
-            break;
-        case Head::Bsnes:
-            place = findBsnesWram(core);
-            break;
-        default:
-            throw StateFormatError("it is a RetroArch state of a core this editor does not read");
-    }
-    return WramPlace{mem.at + place.offset, "a RetroArch state holding " + place.what};
 }
 
 }  // namespace brindlemoor::formats

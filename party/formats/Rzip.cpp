@@ -6,8 +6,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "party/formats/FormatTypes.h"
-
 namespace brindlemoor::formats {
 namespace {
 
@@ -33,11 +31,19 @@ void inflateChunk(Bytes in, std::uint8_t* out, std::size_t outSize) {
     if (!whole) damaged();
 }
 
-void appendLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}  // namespace
+
+Unpacked unpackRzip(Bytes file) {
+    RzipFile layout = unrzip(file);
+    std::vector<std::uint8_t> data = std::move(layout.data);
+    layout.data = {};
+    return Unpacked{std::move(data), std::move(layout)};
 }
 
-}  // namespace
+std::vector<std::uint8_t> packRzip(const std::any& layout, const PatchedData& data,
+                                   std::size_t expected) {
+    return rzip(std::any_cast<const RzipFile&>(layout), data, expected);
+}
 
 RzipFile unrzip(Bytes file) {
     if (file.size() > 6 && file[6] != 1) {

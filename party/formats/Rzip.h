@@ -1,10 +1,12 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <vector>
 
 #include "party/formats/Bytes.h"
 #include "party/formats/Deflate.h"
+#include "party/formats/FormatTypes.h"
 
 // RetroArch's RZIP: "#RZIPv", a version byte (1) and "#", a u32 LE chunk
 // size, a u64 LE total unpacked size, then per chunk a u32 LE compressed size
@@ -29,5 +31,11 @@ RzipFile unrzip(Bytes file);
 // `expected` is about the size it packs to (the original file's).
 std::vector<std::uint8_t> rzip(const RzipFile& layout, const PatchedData& data,
                                std::size_t expected);
+
+// The two above as a row of the format table: the layout is the RzipFile
+// without its data.
+Unpacked unpackRzip(Bytes file);
+std::vector<std::uint8_t> packRzip(const std::any& layout, const PatchedData& data,
+                                   std::size_t expected);
 
 }  // namespace brindlemoor::formats

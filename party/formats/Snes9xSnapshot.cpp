@@ -5,7 +5,6 @@
 // can change size between versions.
 #include <string>
 
-#include "party/formats/FormatTypes.h"
 #include "party/formats/Payloads.h"
 
 namespace brindlemoor::formats {

@@ -23,6 +23,8 @@ const char* const kStates[] = {
     "retroarch-1.14-snes9x-rzip.state",
     "retroarch-1.14-bsnes-mercury-accuracy-save-ram-8k.state",
     "retroarch-1.14-bsnes-115.state",
+    "bsnes-115-slot-1.bst",
+    "mesen-2.1.1.mss",
 };
 
 class RandomBlocks : public ::testing::TestWithParam<const char*> {};

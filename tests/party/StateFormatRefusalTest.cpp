@@ -277,7 +277,7 @@ const Refusal kRefusals[] = {
      "it is a bsnes v115 state whose size fits no cartridge save RAM"},
     {"StateFileOfAnotherSerializer",
      [] { return stateFileOf(withBytes(stateFileSerializer(), 0, "BST2"), {}); },
-     "it is a bsnes state, but cut short or damaged"},
+     "it is a bsnes state file holding something else than a bsnes state"},
     {"StateFileSizesDisagree",
      [] { return withLe32(stateFile(), 8, readLe32At(stateFile(), 8) + 1); },
      "it is a bsnes state whose sizes don't match the file"},

@@ -16,7 +16,9 @@ using testing::cartridgeMarker;
 using testing::innermost;
 using testing::readStateFixture;
 
-enum class Kind { Plain, Gzip, Rzip };
+// Rewritten: a container a save writes whole around its data, its first bytes
+// kept (a bsnes state file, a Mesen state).
+enum class Kind { Plain, Gzip, Rzip, Rewritten };
 
 struct Fixture {
     const char* file;
@@ -45,6 +47,8 @@ const Fixture kFixtures[] = {
      "a RetroArch state holding a bsnes-mercury state (Performance profile)"},
     {"retroarch-1.14-bsnes-115.state", Kind::Plain, 0x9C67,
      "a RetroArch state holding a bsnes v115 state"},
+    {"bsnes-115-slot-1.bst", Kind::Rewritten, 0x9C57, "a bsnes v115 state, in a bsnes state file"},
+    {"mesen-2.1.1.mss", Kind::Rewritten, 0x9C17, "a Mesen 2 state"},
 };
 
 void PrintTo(const Fixture& fixture, std::ostream* out) {
@@ -67,6 +71,8 @@ std::size_t containerHeadSize(Kind kind) {
             return 10;  // magic, method, flags, time, extra flags, system
         case Kind::Rzip:
             return 20;  // magic, version, chunk size, total size
+        case Kind::Rewritten:
+            return 4;  // the magic: a state file's coded size follows
         case Kind::Plain:
             break;
     }

@@ -2,9 +2,10 @@
 // a folder of the default temporary directory, where a user's states would
 // be: a disk, not memory. Each iteration times the command and its floor, the
 // least that zlib and the file system must do for the same data:
-//   Load of a compressed state: zlib's inflate of the file's streams (for a
-//                               standalone bsnes state, the least its
-//                               run-length code needs: inflateFloor).
+//   Load of a compressed state: zlib's inflate of the file's streams; for a
+//                               standalone bsnes state one read of the file
+//                               and the least its run-length code needs
+//                               (inflateFloor).
 //   Load of a plain state:      one read of the whole file.
 //   Save of a compressed state: zlib's deflate (level 6; Mesen's at level 1)
 //                               of the unpacked data, or for bsnes states a
@@ -190,6 +191,10 @@ void BM_Load(benchmark::State& state, const Case& c) {
     PartyTable party;
     NoBusyPointer pointer;
     Bytes out(c.data.size());
+    Bytes read(c.file.size());
+    // bsnes's run-length code is no work beside reading the file, as zlib's
+    // inflate is: its floor reads the file too, as a plain state's does.
+    const bool readsFile = c.kind == Kind::BsnesStateFile || c.kind == Kind::BsnesArchive;
     againstFloor(
         state,
         [&] {
@@ -199,6 +204,9 @@ void BM_Load(benchmark::State& state, const Case& c) {
         [&] {
             if (c.kind == Kind::Plain) {
                 readWhole(c.floorFile, out);
+            } else if (readsFile) {
+                readWhole(c.floorFile, read);
+                inflateFloor(c.kind, read, out);
             } else {
                 inflateFloor(c.kind, c.file, out);
             }

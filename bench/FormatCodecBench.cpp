@@ -24,21 +24,21 @@ namespace {
 using namespace brindlemoor;
 using namespace brindlemoor::bench;
 Bytes readFixture(const std::string& name) {
-    std::ifstream in(std::string(BRINDLEMOOR_STATES_DIR) + "/" + name, std::ios::binary);
+    std::ifstream in(realStatePath(name), std::ios::binary);
     if (!in) std::abort();
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 struct Case {
-    Kind kind;
+    Container kind;
     Bytes file;
     Bytes data;     // the unpacked data, as decodeState holds it
     Bytes scratch;  // the floors' output, made beforehand
 };
 
-Case makeCase(const char* name, Kind kind) {
+Case makeCase(const std::string& name, Container kind) {
     Case c{kind, readFixture(name), {}, {}};
-    c.data = kind == Kind::Plain ? c.file : unpacked(kind, c.file);
+    c.data = kind == Container::Plain ? c.file : unpacked(kind, c.file);
     c.scratch.resize(compressBound(static_cast<uLong>(c.data.size())) + 64 + c.file.size());
     return c;
 }
@@ -48,7 +48,7 @@ void BM_Load(benchmark::State& state, const Case& c) {
     againstFloor(
         state, [&] { benchmark::DoNotOptimize(decodeState(c.file, entryOf(c.kind))); },
         [&] {
-            if (c.kind == Kind::Plain) {
+            if (c.kind == Container::Plain) {
                 std::memcpy(out.data(), c.file.data(), c.file.size());
             } else {
                 inflateFloor(c.kind, c.file, out);
@@ -65,7 +65,7 @@ void BM_Save(benchmark::State& state, const Case& c) {
     againstFloor(
         state, [&] { benchmark::DoNotOptimize(decoded.withBlock(block)); },
         [&] {
-            if (c.kind == Kind::Plain) {
+            if (c.kind == Container::Plain) {
                 std::memcpy(out.data(), c.file.data(), c.file.size());
             } else {
                 saveFloor(c.kind, c.file, c.data, out);
@@ -76,14 +76,16 @@ void BM_Save(benchmark::State& state, const Case& c) {
 
 const bool kRegistered = [] {
     static std::vector<Case> cases;
-    cases.reserve(std::size(kRealStates));
-    for (const auto& [name, kind] : kRealStates) {
-        cases.push_back(makeCase(name, kind));
+    const std::vector<testing::RealState> states = benchStates();
+    cases.reserve(states.size());
+    for (const testing::RealState& real : states) {
+        const std::string& name = real.file;
+        cases.push_back(makeCase(name, real.container()));
         const Case& c = cases.back();
-        benchmark::RegisterBenchmark((std::string("Load/") + name).c_str(), BM_Load, c)
+        benchmark::RegisterBenchmark(("Load/" + name).c_str(), BM_Load, c)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("Save/") + name).c_str(), BM_Save, c)
+        benchmark::RegisterBenchmark(("Save/" + name).c_str(), BM_Save, c)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }

@@ -173,7 +173,7 @@ Case makeCase(const char* name, Kind kind) {
            kind,
            (folder().path / name).string(),
            (folder().path / (std::string("floor-") + name)).string(),
-           readFile(std::string(BRINDLEMOOR_STATES_DIR) + "/" + name),
+           readFile(realStatePath(name)),
            {},
            0};
     writeFile(c.state, c.file);
@@ -298,9 +298,10 @@ void BM_ZsnesSave(benchmark::State& state, bool huge) {
 
 const bool kRegistered = [] {
     static std::vector<Case> cases;
-    cases.reserve(std::size(kRealStates));
-    for (const auto& [name, kind] : kRealStates) {
-        cases.push_back(makeCase(name, kind));
+    const std::vector<testing::RealState> states = benchStates();
+    cases.reserve(states.size());
+    for (const testing::RealState& real : states) {
+        cases.push_back(makeCase(real.file.c_str(), real.container()));
         const Case& c = cases.back();
         benchmark::RegisterBenchmark(("LoadState/" + c.label).c_str(), BM_Load, c)
             ->UseManualTime()

@@ -89,6 +89,10 @@ const char* entryOf(Kind kind) {
     return kind == Kind::BsnesArchive ? "Quick/Slot 2" : "";
 }
 
+std::vector<testing::RealState> benchStates() {
+    return testing::allRealStates();
+}
+
 std::uint32_t le32(const Bytes& bytes, std::size_t at) {
     std::uint32_t value;
     std::memcpy(&value, bytes.data() + at, 4);

@@ -8,9 +8,6 @@
 
 namespace brindlemoor {
 
-// The handful of system calls the state file access uses, behind one seam so
-// tests can make any of them fail. Each returns what the POSIX call returns
-// and reports failure through errno, exactly like the call it stands for.
 // The owner, group and permission bits (07777) of a file.
 struct FileAccess {
     uid_t owner = 0;
@@ -18,6 +15,9 @@ struct FileAccess {
     mode_t mode = 0;
 };
 
+// The handful of system calls the state file access uses, behind one seam so
+// tests can make any of them fail. Each returns what the POSIX call returns
+// and reports failure through errno, exactly like the call it stands for.
 class FileIo {
   public:
     virtual ~FileIo() = default;

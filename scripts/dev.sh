@@ -7,6 +7,12 @@
 #                           and run every test: plain (build/), again under
 #                           ASan+UBSan (build-asan/), then a short fuzzing run
 #                           (build-fuzz/)
+#   scripts/dev.sh quick    build (build/) and run every test that needs no real
+#                           window: the core, the offscreen window tests, the
+#                           layer checks; not the X and Wayland scripts
+#                           (label real_window), clang-tidy (label lint), the
+#                           package checks (label packaging), the sanitizer
+#                           build or fuzzing
 #   scripts/dev.sh package  build the Debian package build-release/brindlemoor-editor_*.deb
 set -euo pipefail
 
@@ -69,8 +75,13 @@ case "${1:-}" in
         env -u BRINDLEMOOR_SYSTEM_INSTALL_TEST ctest --preset asan -j "$jobs"
         "$here/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
         ;;
+    quick)
+        install_packages build test
+        build default
+        ctest --preset quick -j "$jobs"
+        ;;
     *)
-        echo "usage: $0 run|test|package" >&2
+        echo "usage: $0 run|test|quick|package" >&2
         exit 2
         ;;
 esac

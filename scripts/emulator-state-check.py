@@ -14,14 +14,13 @@ cartridge's own marks and without the editor's format layer.
 The party block is found by the marker the cartridge writes there
 (rom/wramtest_common.py), which the unedited state also holds at the copy.
 """
-import gzip
-import struct
 import sys
-import zlib
 from pathlib import Path
 
-STATES = Path(__file__).resolve().parent.parent / "tests" / "data" / "states"
-sys.path.insert(0, str(STATES / "rom"))
+HERE = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(HERE / "tests" / "support"))
+sys.path.insert(0, str(HERE / "tests" / "data" / "states" / "rom"))
+import real_states  # noqa: E402
 from wramtest_common import MARKER_LEN, MARKER_WRAM, MIRROR_WRAM, marker  # noqa: E402
 
 COPY_DISTANCE = MIRROR_WRAM - MARKER_WRAM
@@ -32,33 +31,15 @@ def fail(message):
     sys.exit(1)
 
 
-def unrzip(data):
-    chunk_size, total = struct.unpack_from("<IQ", data, 8)
-    out, at = bytearray(), 20
-    while at < len(data):
-        (packed,) = struct.unpack_from("<I", data, at)
-        chunk = zlib.decompress(data[at + 4 : at + 4 + packed])
-        if len(chunk) > chunk_size:
-            fail("an RZIP chunk unpacks to more than the chunk size")
-        out += chunk
-        at += 4 + packed
-    if len(out) != total:
-        fail(f"the RZIP data is {len(out)} bytes, its header says {total}")
-    return bytes(out)
-
-
 def container(path):
-    head = Path(path).read_bytes()[:6]
-    return "gzip" if head[:2] == b"\x1f\x8b" else "RZIP" if head == b"#RZIPv" else "plain"
+    return real_states.container(Path(path).read_bytes())
 
 
 def unpacked(path):
-    data = Path(path).read_bytes()
-    if data[:2] == b"\x1f\x8b":
-        return gzip.decompress(data)
-    if data[:6] == b"#RZIPv":
-        return unrzip(data)
-    return data
+    try:
+        return real_states.unpack(Path(path).read_bytes())[1]
+    except ValueError as e:
+        fail(f"{path}: {e}")
 
 
 def block_offset(original, name):

@@ -20,29 +20,17 @@ trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-# target, longest input, dictionary (or none)
-while read -r target max_len dict; do
+# One line of fuzz/targets.tsv a target.
+while read -r name _ longest dict _; do
+    case "$name" in "#"* | "" | name) continue ;; esac
+    target="fuzz_$name"
     corpus="$work/$target"
     mkdir -p "$corpus" "$build/artifacts/$target"
-    cp "$here/fuzz/corpus/${target#fuzz_}/"* "$corpus/"
-    options=(-max_total_time="$seconds" -max_len="$max_len" -timeout=10 -print_final_stats=1
+    cp "$here/fuzz/corpus/$name/"* "$corpus/"
+    options=(-max_total_time="$seconds" -max_len="$longest" -timeout=10 -print_final_stats=1
         -artifact_prefix="$build/artifacts/$target/")
-    [ "$dict" = none ] || options+=(-dict="$here/fuzz/$dict")
+    [ "$dict" = - ] || options+=(-dict="$here/fuzz/$dict")
     echo "== $target, $seconds s"
     "$build/fuzz/$target" "${options[@]}" "$corpus" </dev/null
-done <<'TARGETS'
-fuzz_number_reading 8192 number.dict
-fuzz_block_codec 1024 none
-fuzz_value_rule 8192 number.dict
-fuzz_gzip 16384 none
-fuzz_rzip 16384 none
-fuzz_rastate 8192 none
-fuzz_snes9x_snapshot 8192 none
-fuzz_mednafen 8192 none
-fuzz_bsnes_mercury 4096 none
-fuzz_bsnes_v115 4096 none
-fuzz_bsnes_rle 16384 none
-fuzz_bsnes_archive 16384 none
-fuzz_mesen 8192 none
-TARGETS
+done <"$here/fuzz/targets.tsv"
 echo "Fuzzing found no crash."

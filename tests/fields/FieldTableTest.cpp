@@ -5,49 +5,54 @@
 
 #include "fields/FieldTable.h"
 #include "party/BlockCodec.h"
+#include "tests/support/PartyModel.h"
 
 namespace brindlemoor {
 namespace {
 
+using testing::PartyModel;
+
+// Each box's field, written out apart from the field table (its maximum from
+// the tests' model of the party).
 struct Expected {
     Box box;
     const char* name;
-    std::int32_t maximum;
     std::vector<std::size_t> recordOffsets;  // first byte of each field written
     std::size_t width;
 };
 
-TEST(FieldTable, EachBoxWritesItsFieldsInTheRecordAndNothingElse) {
+TEST(FieldTableTest, EachBoxWritesItsFieldsInTheRecordAndNothingElse) {
     const std::vector<Expected> expected{
-        {Box::txtLevel, "txtLevel", 255, {0}, 1},
-        {Box::txtExpP, "txtExpP", 2147483, {1}, 4},
-        {Box::txtHPR, "txtHPR", 9999, {5}, 2},
-        {Box::txtPPR, "txtPPR", 9999, {7}, 2},
-        {Box::txtOffense, "txtOffense", 255, {16, 23}, 1},
-        {Box::txtDefense, "txtDefense", 255, {17, 24}, 1},
-        {Box::txtSpeed, "txtSpeed", 255, {18, 25}, 1},
-        {Box::txtGuts, "txtGuts", 255, {19, 26}, 1},
-        {Box::txtLuck, "txtLuck", 255, {20, 27}, 1},
-        {Box::txtVitality, "txtVitality", 255, {21, 28}, 1},
-        {Box::txtIQ, "txtIQ", 255, {22, 29}, 1},
-        {Box::txtsHPL, "txtsHPL", 9999, {64}, 2},
-        {Box::txtHPL, "txtHPL", 9999, {66}, 2},
-        {Box::txtsPPL, "txtsPPL", 9999, {70}, 2},
-        {Box::txtPPL, "txtPPL", 9999, {72}, 2},
+        {Box::txtLevel, "txtLevel", {0}, 1},
+        {Box::txtExpP, "txtExpP", {1}, 4},
+        {Box::txtHPR, "txtHPR", {5}, 2},
+        {Box::txtPPR, "txtPPR", {7}, 2},
+        {Box::txtOffense, "txtOffense", {16, 23}, 1},
+        {Box::txtDefense, "txtDefense", {17, 24}, 1},
+        {Box::txtSpeed, "txtSpeed", {18, 25}, 1},
+        {Box::txtGuts, "txtGuts", {19, 26}, 1},
+        {Box::txtLuck, "txtLuck", {20, 27}, 1},
+        {Box::txtVitality, "txtVitality", {21, 28}, 1},
+        {Box::txtIQ, "txtIQ", {22, 29}, 1},
+        {Box::txtsHPL, "txtsHPL", {64}, 2},
+        {Box::txtHPL, "txtHPL", {66}, 2},
+        {Box::txtsPPL, "txtsPPL", {70}, 2},
+        {Box::txtPPL, "txtPPL", {72}, 2},
     };
     ASSERT_EQ(fieldTable().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Expected& e = expected[i];
         const FieldRow& row = fieldTable()[i];
         SCOPED_TRACE(e.name);
+        const std::int32_t maximum = PartyModel::maximum(e.box);
         EXPECT_EQ(row.box, e.box);  // the display order
         EXPECT_EQ(row.boxName, e.name);
-        EXPECT_EQ(row.maximum, e.maximum);
+        EXPECT_EQ(row.maximum, maximum);
         EXPECT_EQ(&fieldRow(e.box), &row);
 
         PartyMember member;
-        row.write(member, e.maximum);
-        EXPECT_EQ(row.read(member), e.maximum);
+        row.write(member, maximum);
+        EXPECT_EQ(row.read(member), maximum);
         const RecordBytes bytes = encodeMember(member);
         std::set<std::size_t> written;
         for (std::size_t offset : e.recordOffsets) {
@@ -63,7 +68,7 @@ TEST(FieldTable, EachBoxWritesItsFieldsInTheRecordAndNothingElse) {
             std::int64_t value = 0;
             for (std::size_t b = 0; b < e.width; ++b)
                 value |= std::int64_t{bytes[offset + b]} << (8 * b);
-            EXPECT_EQ(value, e.maximum);
+            EXPECT_EQ(value, maximum);
         }
     }
 }

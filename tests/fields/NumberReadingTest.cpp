@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -95,58 +96,56 @@ TEST(ReadNumber, KeepsTheDigitsThatMatterInLongNumbers) {
     EXPECT_DOUBLE_EQ(ReadNumber(repeated("0.", 900, '0', "5E905")), 5e4);
 }
 
-// Long numbers whose value depends on digits far down the text, built in
-// the test: far too long to write out.
+// Long numbers whose value depends on digits far down the text: far too long
+// to write out, and built in the test itself, not when the tests are listed,
+// so that each of the executable's runs doesn't pay for megabytes of text.
 struct LongReading {
     const char* label;
-    std::string text;
-    double value;
-    bool exact = true;  // or within four ulps
+    // The text: head, then `zeros` zeros, then tail.
+    const char* head;
+    std::size_t zeros;
+    const char* tail;
+    std::optional<double> value;  // strtod's reading of the text when not given
+    bool exact = true;            // or within four ulps
     // What a field with maximum 9999 gets, where the row says.
     std::optional<std::int32_t> roundedAt9999 = std::nullopt;
+
+    std::string text() const { return repeated(head, zeros, '0', tail); }
 };
 
 void PrintTo(const LongReading& r, std::ostream* out) {
-    *out << r.label << " (" << r.text.size() << " characters)";
+    *out << r.label << " (" << std::strlen(r.head) + r.zeros + std::strlen(r.tail)
+         << " characters)";
 }
 
-double strtodOf(const std::string& text) {
-    return std::strtod(text.c_str(), nullptr);
-}
+// The value exactly halfway between 12.5 and the next double up: a correctly
+// rounded reading takes it down to 12.5 (the even one), and anything the
+// least bit above it up to the next double.
+constexpr const char* kExactlyHalfway = "12.50000000000000088817841970012523233890533447265625";
 
-std::vector<LongReading> longReadings() {
-    // The value exactly halfway between 12.5 and the next double up: a
-    // correctly rounded reading takes it down to 12.5 (the even one), and
-    // anything the least bit above it up to the next double.
-    const std::string exactlyHalfway =
-        "12.50000000000000088817841970012523233890533447265625" + std::string(900, '0');
-    const std::string justAbove = exactlyHalfway + "1";
+const LongReading kLongReadings[] = {
+    {"HalfwayFarDownRoundsToEven", kExactlyHalfway, 900, "", 12.5, true, 12},
+    // The difference reaches the field: the text is above twelve and a half.
+    {"ADigitFarBeyondThePrecisionDecides", kExactlyHalfway, 900, "1", std::nullopt, true, 13},
     // The same with the tail among the integer digits.
-    const std::string bigJustAbove = "9007199254740993" + std::string(900, '0') + "1";
+    {"ADigitFarDownAmongIntegerDigitsDecides", "9007199254740993", 900, "1", std::nullopt},
     // 0.(ten million zeros)1 times 10 to the 10000100th is 1E99.
-    std::string tinyTimesHuge = "0.";
-    tinyTimesHuge.append(10'000'000, '0');
-    tinyTimesHuge += "1E10000100";
-    return {
-        {"HalfwayFarDownRoundsToEven", exactlyHalfway, 12.5, true, 12},
-        // The difference reaches the field: the text is above twelve and a half.
-        {"ADigitFarBeyondThePrecisionDecides", justAbove, strtodOf(justAbove), true, 13},
-        {"ADigitFarDownAmongIntegerDigitsDecides", bigJustAbove, strtodOf(bigJustAbove)},
-        {"AnExponentMakesUpForLeadingZeros", tinyTimesHuge, 1e99, false},
-        {"OneExponentDigitMoreIsInfinite", tinyTimesHuge + "0",
-         std::numeric_limits<double>::infinity()},
-    };
-}
+    {"AnExponentMakesUpForLeadingZeros", "0.", 10'000'000, "1E10000100", 1e99, false},
+    {"OneExponentDigitMoreIsInfinite", "0.", 10'000'000, "1E100001000",
+     std::numeric_limits<double>::infinity()},
+};
 
 class ReadNumberLongTextTest : public ::testing::TestWithParam<LongReading> {};
 
 TEST_P(ReadNumberLongTextTest, EveryDigitCounts) {
     const LongReading& r = GetParam();
-    const double value = ReadNumber(r.text);
+    const std::string text = r.text();
+    const double value = ReadNumber(text);
+    const double expected = r.value.value_or(std::strtod(text.c_str(), nullptr));
     if (r.exact) {
-        EXPECT_EQ(value, r.value);
+        EXPECT_EQ(value, expected);
     } else {
-        EXPECT_DOUBLE_EQ(value, r.value);
+        EXPECT_DOUBLE_EQ(value, expected);
     }
     if (r.roundedAt9999) {
         EXPECT_EQ(RoundToField(value, 9999), *r.roundedAt9999);
@@ -155,7 +154,7 @@ TEST_P(ReadNumberLongTextTest, EveryDigitCounts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ReadNumberLongTextTest, ::testing::ValuesIn(longReadings()),
+INSTANTIATE_TEST_SUITE_P(Texts, ReadNumberLongTextTest, ::testing::ValuesIn(kLongReadings),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

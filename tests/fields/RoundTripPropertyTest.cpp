@@ -55,7 +55,7 @@ constexpr std::size_t kBlockEnd = kOffset + kBlockSize;
 // compressed one costs a deflate per save, so they are the fewer.
 constexpr std::uint64_t kDefaultRealEvery = 25;
 // From this many real-state cases on, every container kind must have come up
-// (each is picked with a chance of one in three), and some save failed (one
+// (each is picked with a chance of one in the number of kinds), and some save failed (one
 // in four is made to fail, and most of those do).
 constexpr std::uint64_t kRealCasesForEveryContainer = 30;
 
@@ -132,27 +132,8 @@ bool allZero(const Bytes& bytes, std::size_t from, std::size_t to) {
                        [](std::uint8_t b) { return b == 0; });
 }
 
-enum class Container { Plain, Gzip, Rzip };
-
-const char* containerName(Container container) {
-    switch (container) {
-        case Container::Gzip:
-            return "gzip";
-        case Container::Rzip:
-            return "RZIP";
-        default:
-            return "plain";
-    }
-}
-
-Container containerOf(const Bytes& file) {
-    if (file.size() >= 2 && file[0] == 0x1F && file[1] == 0x8B) return Container::Gzip;
-    if (file.size() >= 8 && std::memcmp(file.data(), "#RZIPv\x01#", 8) == 0) return Container::Rzip;
-    return Container::Plain;
-}
-
 // One real state as the cases start from it, read and unpacked once.
-struct RealState {
+struct LoadedState {
     std::string name;
     Bytes file;
     Container container = Container::Plain;
@@ -163,59 +144,42 @@ struct RealState {
 };
 
 // The real states by their container: a case picks the container first, so
-// the one RZIP state comes up as often as the six plain ones together.
-const std::vector<std::vector<const char*>> kRealStateNames = {
-    {
-        "retroarch-1.14-snes9x.state",
-        "retroarch-1.14-bsnes-mercury-accuracy.state",
-        "retroarch-1.14-bsnes-mercury-accuracy-save-ram-8k.state",
-        "retroarch-1.14-bsnes-mercury-balanced.state",
-        "retroarch-1.14-bsnes-mercury-performance.state",
-        "retroarch-1.14-bsnes-115.state",
-    },
-    {
-        "snes9x-1.63.000",
-        "mednafen-1.29-snes.mc0",
-        "mednafen-1.29-snes_faust.mc0",
-    },
-    {
-        "retroarch-1.14-snes9x-rzip.state",
-    },
-};
-constexpr std::array kContainers{Container::Plain, Container::Gzip, Container::Rzip};
+// the one RZIP state comes up as often as all the plain ones together.
+const std::map<Container, std::vector<const RealState*>>& realStatesByContainer() {
+    static const auto byContainer = [] {
+        std::map<Container, std::vector<const RealState*>> states;
+        for (const RealState& state : realStates()) states[state.container()].push_back(&state);
+        return states;
+    }();
+    return byContainer;
+}
 
-const RealState& realState(std::size_t container, std::size_t which) {
-    static std::map<std::pair<std::size_t, std::size_t>, RealState> loaded;
-    const auto key = std::make_pair(container, which);
-    auto found = loaded.find(key);
+const LoadedState& realState(const RealState& listed) {
+    static std::map<std::string, LoadedState> loaded;
+    auto found = loaded.find(listed.file);
     if (found != loaded.end()) return found->second;
-    RealState state;
-    state.name = kRealStateNames.at(container).at(which);
+    LoadedState state;
+    state.name = listed.file;
     state.file = readStateFixture(state.name);
     state.container = containerOf(state.file);
-    if (state.container != kContainers.at(container)) {
-        throw std::runtime_error(state.name + " is not in the container its table says");
+    if (state.container != listed.container()) {
+        throw std::runtime_error(state.name + " is not in the container the manifest says");
     }
     state.inner = innermost(state.file);
-    // The block is where the test cartridge left its marker first.
-    const BlockBytes marker = cartridgeMarker(1);
-    const auto at =
-        std::search(state.inner.begin(), state.inner.end(), marker.begin(), marker.end());
-    if (at == state.inner.end()) throw std::runtime_error("no marker in " + state.name);
-    state.blockAt = static_cast<std::size_t>(at - state.inner.begin());
+    state.blockAt = listed.block;
     if (state.container == Container::Rzip) {
         state.rzipChunk = static_cast<std::uint32_t>(state.file[8] | state.file[9] << 8 |
                                                      state.file[10] << 16 | state.file[11] << 24);
     }
     state.decoded = decodeState(state.file);
-    return loaded.emplace(key, std::move(state)).first->second;
+    return loaded.emplace(listed.file, std::move(state)).first->second;
 }
 
 // Whether file is the state with `block` as its block and nothing else
 // changed, in the state's own container: unpacked apart from the editor, its
 // innermost data is the original's but for the block's 384 bytes; a plain
 // state keeps its length.
-::testing::AssertionResult holdsBlock(const Bytes& file, const RealState& state,
+::testing::AssertionResult holdsBlock(const Bytes& file, const LoadedState& state,
                                       const BlockBytes& block) {
     if (containerOf(file) != state.container) {
         return ::testing::AssertionFailure()
@@ -411,12 +375,18 @@ class RoundTripCase {
     // packed by the editor (a compressed state keeps the emulator's own
     // header) or, half the time, by zlib alone from the patched data.
     void startFromRealState() {
-        const auto container = static_cast<std::size_t>(uniform(engine_, 0, 2));
-        const std::int64_t count = static_cast<std::int64_t>(kRealStateNames[container].size());
-        real_ = &realState(container, static_cast<std::size_t>(uniform(engine_, 0, count - 1)));
+        const auto& byContainer = realStatesByContainer();
+        auto kind = byContainer.begin();
+        std::advance(kind, uniform(engine_, 0, static_cast<std::int64_t>(byContainer.size()) - 1));
+        const std::vector<const RealState*>& states = kind->second;
+        const std::int64_t count = static_cast<std::int64_t>(states.size());
+        real_ = &realState(*states[static_cast<std::size_t>(uniform(engine_, 0, count - 1))]);
         const Bytes random = randomFile(engine_, kBlockSize);
         std::copy(random.begin(), random.end(), startBlock_.begin());
-        packedByEditor_ = real_->container == Container::Plain || uniform(engine_, 0, 1) == 0;
+        // Only gzip and RZIP are packed here apart from the editor too.
+        const bool packedHere =
+            real_->container == Container::Gzip || real_->container == Container::Rzip;
+        packedByEditor_ = !packedHere || uniform(engine_, 0, 1) == 0;
         if (packedByEditor_) {
             original_ = real_->decoded->withBlock(startBlock_);
         } else {
@@ -622,8 +592,8 @@ class RoundTripCase {
     const TempDir& dir_;
     Totals& totals_;
     std::string name_;
-    const RealState* real_ = nullptr;  // null for a file read in place at the block's offset
-    std::filesystem::path folder_;     // a real state's own folder
+    const LoadedState* real_ = nullptr;  // null for a file read in place at the block's offset
+    std::filesystem::path folder_;       // a real state's own folder
     BlockBytes startBlock_{};
     bool packedByEditor_ = false;
     Bytes original_;
@@ -647,7 +617,7 @@ void preferMemoryTempDir() {
     }
 }
 
-TEST(RoundTripProperty, RandomFilesAndEditsChangeOnlyTheBlockAndOnlyAsEdited) {
+TEST(RoundTripPropertyTest, RandomFilesAndEditsChangeOnlyTheBlockAndOnlyAsEdited) {
     preferMemoryTempDir();
     TempDir dir;
     Totals totals;
@@ -684,10 +654,11 @@ TEST(RoundTripProperty, RandomFilesAndEditsChangeOnlyTheBlockAndOnlyAsEdited) {
     std::cout << "[ property ] seed " << seed << ": " << totals.cases << " cases, " << totals.edits
               << " edits, " << totals.faultedSaves << " failed saves, " << totals.bytesCompared
               << " bytes compared, " << failures << " failures\n";
-    std::cout << "[ property ] real states: " << totals.realStateCases[Container::Plain]
-              << " plain, " << totals.realStateCases[Container::Gzip] << " gzip, "
-              << totals.realStateCases[Container::Rzip] << " RZIP cases, "
-              << totals.realStateFaultedSaves << " failed saves\n";
+    std::cout << "[ property ] real states:";
+    for (const auto& [kind, states] : realStatesByContainer()) {
+        std::cout << " " << totals.realStateCases[kind] << " " << containerName(kind) << ",";
+    }
+    std::cout << " " << totals.realStateFaultedSaves << " failed saves\n";
     // The real states must really have run: a run long enough meets each
     // container kind, and makes some of their saves fail.
     if (failures == 0 && realEvery != 0 && cases >= 10 * realEvery) {
@@ -695,7 +666,7 @@ TEST(RoundTripProperty, RandomFilesAndEditsChangeOnlyTheBlockAndOnlyAsEdited) {
         for (const auto& [kind, count] : totals.realStateCases) realCases += count;
         EXPECT_GT(realCases, 0u) << "no case started from a real state";
         if (realCases >= kRealCasesForEveryContainer) {
-            for (Container kind : kContainers) {
+            for (const auto& [kind, states] : realStatesByContainer()) {
                 EXPECT_GT(totals.realStateCases[kind], 0u)
                     << "no " << containerName(kind) << " state ran";
             }

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# check_timeouts.cmake on made-up test lists: a list where every test has a
+# check_timeouts.py on made-up test lists: a list where every test has a
 # timeout passes; a test without one, one with a zero timeout and an empty
 # list fail, and a failure names the test.
-#   check_timeouts_test.sh PATH/TO/cmake PATH/TO/check_timeouts.cmake
+#   check_timeouts_test.sh PATH/TO/check_timeouts.py
 set -uo pipefail
 
-cmake="$1"
-check="$2"
+check="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -17,7 +16,7 @@ timed='{"name": "party.Timed", "properties": [{"name": "LABELS", "value": ["part
 expect() {
     local want="$1" named="$2" tests="$3" out status
     printf '{"kind": "ctestInfo", "tests": [%s]}\n' "$tests" >"$work/list.json"
-    out="$("$cmake" -DJSON_FILE="$work/list.json" -P "$check" 2>&1)"
+    out="$(python3 "$check" --json "$work/list.json" 2>&1)"
     status=$?
     if { [ "$want" = pass ] && [ "$status" -ne 0 ]; } ||
         { [ "$want" = fail ] && { [ "$status" -eq 0 ] || ! grep -qF "$named" <<<"$out"; }; }; then

@@ -23,7 +23,7 @@ struct DiskChange {
     bool changed;
 };
 
-class ChangedOnDiskTest : public StateFileTest, public ::testing::WithParamInterface<DiskChange> {
+class ChangedOnDiskCases : public StateFileTest, public ::testing::WithParamInterface<DiskChange> {
   protected:
     Bytes original = randomBytes(kFileSize, 61);
     std::string name = dir.write("game.zs1", original);
@@ -35,7 +35,7 @@ class ChangedOnDiskTest : public StateFileTest, public ::testing::WithParamInter
     }
 };
 
-TEST_P(ChangedOnDiskTest, AsksOnlyWhenTheBlockOnDiskDiffers) {
+TEST_P(ChangedOnDiskCases, AsksOnlyWhenTheBlockOnDiskDiffers) {
     load();
     party(2).Level = static_cast<std::uint8_t>(party(2).Level + 1);  // an edit in the window
     Bytes changed = original;
@@ -48,7 +48,7 @@ TEST_P(ChangedOnDiskTest, AsksOnlyWhenTheBlockOnDiskDiffers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ChangedOnDiskTest,
+    Cases, ChangedOnDiskCases,
     ::testing::Values(
         DiskChange{"Untouched", [](Bytes&) {}, false},
         DiskChange{"FirstByteOfTheBlock", [](Bytes& b) { b[kBlockStart] ^= 1; }, true},
@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         DiskChange{"CutInsideTheBlock", [](Bytes& b) { b.resize(kBlockStart + 100); }, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(StateFileTest, BlockOnDiskIsTheFilesBytesThereWithZerosPastItsEnd) {
+// The tests of this file that need no parameter.
+class ChangedOnDiskTest : public StateFileTest {};
+
+TEST_F(ChangedOnDiskTest, BlockOnDiskIsTheFilesBytesThereWithZerosPastItsEnd) {
     for (std::size_t size : {kFileSize, kBlockStart + 200, std::size_t{100}}) {
         SCOPED_TRACE(size);
         const Bytes file = randomBytes(size, 65);
@@ -76,7 +79,7 @@ TEST_F(StateFileTest, BlockOnDiskIsTheFilesBytesThereWithZerosPastItsEnd) {
     expectPointerRestored();
 }
 
-TEST_F(StateFileTest, ComparesWithTheBytesAsReadNotWithTheEditedParty) {
+TEST_F(ChangedOnDiskTest, ComparesWithTheBytesAsReadNotWithTheEditedParty) {
     // The window may have normalised the shown member: Party no longer
     // encodes to the file's bytes, yet the file itself did not change.
     const Bytes original = randomBytes(kFileSize, 62);
@@ -90,7 +93,7 @@ TEST_F(StateFileTest, ComparesWithTheBytesAsReadNotWithTheEditedParty) {
     EXPECT_FALSE(PartyChangedOnDisk(reference, party, name, pointer));
 }
 
-TEST_F(StateFileTest, ABlockThatAlreadyHoldsWhatSaveWouldWriteIsNoChange) {
+TEST_F(ChangedOnDiskTest, ABlockThatAlreadyHoldsWhatSaveWouldWriteIsNoChange) {
     // As after a save whose write reached the disk but whose flush failed:
     // writing the same bytes again replaces nothing.
     const Bytes original = randomBytes(kFileSize, 63);
@@ -103,7 +106,7 @@ TEST_F(StateFileTest, ABlockThatAlreadyHoldsWhatSaveWouldWriteIsNoChange) {
     EXPECT_FALSE(PartyChangedOnDisk(reference, party, name, pointer));
 }
 
-TEST_F(StateFileTest, AFileThatCannotBeReadCountsAsUnchanged) {
+TEST_F(ChangedOnDiskTest, AFileThatCannotBeReadCountsAsUnchanged) {
     // The save that follows reports the failure in its own words.
     const std::string name = dir.write("game.zs1", randomBytes(kFileSize, 64));
     LoadState(party, name, pointer);
@@ -124,7 +127,7 @@ TEST_F(StateFileTest, AFileThatCannotBeReadCountsAsUnchanged) {
     expectPointerRestored();
 }
 
-TEST_F(StateFileTest, NoFileNameLooksAtNothing) {
+TEST_F(ChangedOnDiskTest, NoFileNameLooksAtNothing) {
     EXPECT_FALSE(PartyChangedOnDisk(BlockBytes{}, party, "", pointer));
     EXPECT_TRUE(pointer.untouched());
 }

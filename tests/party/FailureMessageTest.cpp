@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     R"(Could not load "/home/me/slot.zst": it could not be read.)"}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(FailureMessage, AnyOtherFailureGivesItsOwnDescriptionAsTheReason) {
+TEST(FailureMessageTest, AnyOtherFailureGivesItsOwnDescriptionAsTheReason) {
     EXPECT_EQ(failureMessage(FileCommand::Save, "x.zs1", std::bad_alloc()),
               std::string("Could not save \"x.zs1\": ") + std::bad_alloc().what() + ".");
 }

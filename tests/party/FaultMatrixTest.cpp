@@ -175,9 +175,9 @@ std::vector<MatrixCase> matrixCases() {
     return cases;
 }
 
-class FaultMatrixTest : public StateFileTest, public ::testing::WithParamInterface<MatrixCase> {};
+class FaultMatrixCases : public StateFileTest, public ::testing::WithParamInterface<MatrixCase> {};
 
-TEST_P(FaultMatrixTest, FailureIsReportedAndNothingIsLost) {
+TEST_P(FaultMatrixCases, FailureIsReportedAndNothingIsLost) {
     const auto [command, fault, error, call, statedStep] = GetParam();
     const Outcome outcome = expectedOutcome(command, fault, call);
     const Bytes original = randomBytes(kFileSize, 60);
@@ -231,14 +231,17 @@ TEST_P(FaultMatrixTest, FailureIsReportedAndNothingIsLost) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStepAndReason, FaultMatrixTest, ::testing::ValuesIn(matrixCases()),
+INSTANTIATE_TEST_SUITE_P(EveryStepAndReason, FaultMatrixCases, ::testing::ValuesIn(matrixCases()),
                          [](const auto& info) { return caseName(info.param); });
+
+// The tests of this file that need no parameter.
+class FaultMatrixTest : public StateFileTest {};
 
 // An interrupted call, or one that does only part of the transfer, is
 // retried or continued, and the command succeeds as if nothing happened: a
 // load and a save back through the same interrupted calls leave the file as
 // it was, byte for byte.
-TEST_F(StateFileTest, AnInterruptedOrPartialStepIsCarriedThrough) {
+TEST_F(FaultMatrixTest, AnInterruptedOrPartialStepIsCarriedThrough) {
     const Bytes original = randomBytes(kFileSize, 61);
     for (Fault fault : kEveryFault) {
         for (Command command : {Command::Load, Command::Save}) {
@@ -273,7 +276,7 @@ TEST_F(StateFileTest, AnInterruptedOrPartialStepIsCarriedThrough) {
     expectPointerRestored();
 }
 
-TEST_F(StateFileTest, AFailedLoadAfterAGoodOneKeepsTheGoodParty) {
+TEST_F(FaultMatrixTest, AFailedLoadAfterAGoodOneKeepsTheGoodParty) {
     // Without the all-or-nothing load, a read error would leave a half
     // zeroed party that a later save writes into the file.
     const std::string name = dir.write("game.zs1", randomBytes(kFileSize, 52));
@@ -287,7 +290,7 @@ TEST_F(StateFileTest, AFailedLoadAfterAGoodOneKeepsTheGoodParty) {
 
 // After a failed save the edits are still there, and the next save, once the
 // disk has room again, writes them.
-TEST_F(StateFileTest, ASaveAfterAFailedOneWritesTheEdits) {
+TEST_F(FaultMatrixTest, ASaveAfterAFailedOneWritesTheEdits) {
     const Bytes original = randomBytes(kFileSize, 62);
     const std::string name = dir.write("game.zs1", original);
     LoadState(party, name, pointer);
@@ -312,7 +315,7 @@ TEST_F(StateFileTest, ASaveAfterAFailedOneWritesTheEdits) {
 
 // A short file whose save fails part way: its own bytes stay, what the save
 // added is zeros up to the block and the new block's bytes.
-TEST_F(StateFileTest, AFailedSaveOfAShortFileKeepsItsBytes) {
+TEST_F(FaultMatrixTest, AFailedSaveOfAShortFileKeepsItsBytes) {
     const Bytes original = randomBytes(1000, 63);
     const std::string name = dir.write("short.zs1", original);
     party = distinctParty();

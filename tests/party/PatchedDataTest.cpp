@@ -11,7 +11,7 @@
 namespace brindlemoor::formats {
 namespace {
 
-TEST(PatchedData, EveryRangeReadsAsAPatchedCopy) {
+TEST(PatchedDataTest, EveryRangeReadsAsAPatchedCopy) {
     std::vector<std::uint8_t> data(10);
     std::iota(data.begin(), data.end(), 0);
     const std::vector<std::uint8_t> patchBytes{0xA0, 0xA1, 0xA2};

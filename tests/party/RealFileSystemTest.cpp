@@ -119,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const TempDir&) { return std::string("/dev/full"); }}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(StateFileTest, ALinkToAStateFileEditsTheFileAndKeepsTheLink) {
+// The tests of this file that need no parameter.
+class RealFileSystemTest : public StateFileTest {};
+
+TEST_F(RealFileSystemTest, ALinkToAStateFileEditsTheFileAndKeepsTheLink) {
     const Bytes original = randomBytes(50'000, 70);
     const std::string target = dir.write("game.zs1", original);
     const auto link = dir.path() / "link.zs1";
@@ -135,7 +138,7 @@ TEST_F(StateFileTest, ALinkToAStateFileEditsTheFileAndKeepsTheLink) {
 
 // A file the user may read but not write: it loads, and its save is refused
 // at the open step with nothing written and every edit kept.
-TEST_F(StateFileTest, AReadOnlyFileLoadsButItsSaveIsRefused) {
+TEST_F(RealFileSystemTest, AReadOnlyFileLoadsButItsSaveIsRefused) {
     const Bytes original = randomBytes(50'000, 71);
     const std::string name = dir.write("game.zs1", original);
     ::chmod(dir.path().c_str(), 0755);
@@ -176,7 +179,7 @@ TEST_F(StateFileTest, AReadOnlyFileLoadsButItsSaveIsRefused) {
 
 // The process may write files only so large: the block is written part way,
 // then the write step fails with the system's reason.
-TEST_F(StateFileTest, AWriteCutOffByTheFileSizeLimitIsReported) {
+TEST_F(RealFileSystemTest, AWriteCutOffByTheFileSizeLimitIsReported) {
     const Bytes original = randomBytes(1000, 72);
     const std::string name = dir.write("short.zs1", original);
     party = distinctParty();
@@ -241,7 +244,7 @@ bool enterPrivateMountNamespace() {
 
 // A real "no space left on device": a short state file on a tiny file
 // system that is already full, so writing the block needs room there isn't.
-TEST_F(StateFileTest, ASaveOnAFullFileSystemReportsNoSpace) {
+TEST_F(RealFileSystemTest, ASaveOnAFullFileSystemReportsNoSpace) {
     const std::filesystem::path mountPoint = dir.path() / "full";
     std::filesystem::create_directory(mountPoint);
     const std::string name = (mountPoint / "game.zs1").string();

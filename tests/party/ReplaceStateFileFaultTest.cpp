@@ -47,8 +47,8 @@ const CopyFault kCopyFaults[] = {
     {"FolderFlush", Fault::Flush, 2, FileStep::FlushFolder},
 };
 
-class ReplaceStateFileFaultTest : public StateFileTest,
-                                  public ::testing::WithParamInterface<CopyFault> {
+class ReplaceStateFileFaultCases : public StateFileTest,
+                                   public ::testing::WithParamInterface<CopyFault> {
   protected:
     const Bytes original = readStateFixture("snes9x-1.63.000");
     const std::string name = dir.write("game.000", original);
@@ -60,7 +60,7 @@ class ReplaceStateFileFaultTest : public StateFileTest,
     }
 };
 
-TEST_P(ReplaceStateFileFaultTest, TheStateIsKeptWholeAndTheCopyRemoved) {
+TEST_P(ReplaceStateFileFaultCases, TheStateIsKeptWholeAndTheCopyRemoved) {
     const auto [label, fault, call, step] = GetParam();
     LoadState(party, name, pointer);
     party(1).Level = 99;
@@ -97,10 +97,13 @@ TEST_P(ReplaceStateFileFaultTest, TheStateIsKeptWholeAndTheCopyRemoved) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStep, ReplaceStateFileFaultTest, ::testing::ValuesIn(kCopyFaults),
+INSTANTIATE_TEST_SUITE_P(EveryStep, ReplaceStateFileFaultCases, ::testing::ValuesIn(kCopyFaults),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(StateFileTest, EachStepOfTheCopyInterruptedOnceGoesThrough) {
+// The tests of this file that need no parameter.
+class ReplaceStateFileFaultTest : public StateFileTest {};
+
+TEST_F(ReplaceStateFileFaultTest, EachStepOfTheCopyInterruptedOnceGoesThrough) {
     const Bytes original = readStateFixture("snes9x-1.63.000");
     for (const CopyFault& f : kCopyFaults) {
         SCOPED_TRACE(f.label);

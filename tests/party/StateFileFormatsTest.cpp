@@ -21,51 +21,6 @@ namespace {
 using Process::LoadState;
 using Process::SaveState;
 
-enum class Container { Gzip, Rzip, Plain, BsnesStateFile, Mesen };
-
-struct RealState {
-    const char* file;
-    Container container;
-};
-
-void PrintTo(const RealState& state, std::ostream* out) {
-    *out << state.file;
-}
-
-const RealState kRealStates[] = {
-    {"snes9x-1.63.000", Container::Gzip},
-    {"mednafen-1.29-snes.mc0", Container::Gzip},
-    {"mednafen-1.29-snes_faust.mc0", Container::Gzip},
-    {"retroarch-1.14-snes9x-rzip.state", Container::Rzip},
-    {"retroarch-1.14-snes9x.state", Container::Plain},
-    {"retroarch-1.14-bsnes-mercury-accuracy.state", Container::Plain},
-    {"retroarch-1.14-bsnes-mercury-accuracy-save-ram-8k.state", Container::Plain},
-    {"retroarch-1.14-bsnes-mercury-balanced.state", Container::Plain},
-    {"retroarch-1.14-bsnes-mercury-performance.state", Container::Plain},
-    {"retroarch-1.14-bsnes-115.state", Container::Plain},
-    {"bsnes-115-slot-1.bst", Container::BsnesStateFile},
-    {"mesen-2.1.1.mss", Container::Mesen},
-};
-
-Container containerOf(const Bytes& file) {
-    if (file.size() >= 2 && file[0] == 0x1F && file[1] == 0x8B) return Container::Gzip;
-    if (file.size() >= 8 && std::memcmp(file.data(), "#RZIPv\x01#", 8) == 0) return Container::Rzip;
-    if (file.size() >= 4 && std::memcmp(file.data(), "\0\0\x22\x5A", 4) == 0) {
-        return Container::BsnesStateFile;
-    }
-    if (file.size() >= 3 && std::memcmp(file.data(), "MSS", 3) == 0) return Container::Mesen;
-    return Container::Plain;
-}
-
-// Where the block lies in the innermost data: the cartridge's marker, first
-// found there (the cartridge copies it to WRAM 0xA000 every frame, further on).
-std::size_t markerOffset(const Bytes& data) {
-    const BlockBytes marker = cartridgeMarker(1);
-    const auto at = std::search(data.begin(), data.end(), marker.begin(), marker.end());
-    EXPECT_NE(at, data.end()) << "no marker";
-    return static_cast<std::size_t>(at - data.begin());
-}
-
 std::size_t entriesIn(const std::filesystem::path& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
                                                   std::filesystem::directory_iterator()));
@@ -83,7 +38,7 @@ TEST_P(RealStateTest, SaveChangesOnlyTheBlockAndKeepsTheContainer) {
     ASSERT_EQ(::stat(name.c_str(), &before), 0);
 
     LoadState(party, name, pointer);
-    EXPECT_EQ(party, decodeBlock(cartridgeMarker(1)));
+    EXPECT_EQ(party, decodeBlock(cartridgeMarker(GetParam().marker)));
     const PartyTable edited = decodeBlock(cartridgeMarker(2));
     party = edited;
     SaveState(party, name, pointer);
@@ -91,12 +46,12 @@ TEST_P(RealStateTest, SaveChangesOnlyTheBlockAndKeepsTheContainer) {
     expectPointerRestored();
 
     const Bytes after = readAll(name);
-    EXPECT_EQ(containerOf(after), GetParam().container);
+    EXPECT_EQ(containerOf(after), GetParam().container());
     // Decoded apart from the editor: only the 384 bytes of the block differ.
     const Bytes innerBefore = innermost(original);
     Bytes innerAfter = innermost(after);
     ASSERT_EQ(innerAfter.size(), innerBefore.size());
-    const std::size_t at = markerOffset(innerBefore);
+    const std::size_t at = GetParam().block;
     const BlockBytes marker2 = cartridgeMarker(2);
     EXPECT_TRUE(std::equal(marker2.begin(), marker2.end(), innerAfter.begin() + at));
     std::copy_n(innerBefore.begin() + at, kBlockSize, innerAfter.begin() + at);
@@ -107,7 +62,7 @@ TEST_P(RealStateTest, SaveChangesOnlyTheBlockAndKeepsTheContainer) {
     EXPECT_EQ(now.st_mode & 07777, 0640u);
     EXPECT_EQ(entriesIn(dir.path()), 1u) << "a new file was left beside the state";
     // A plain state is the same file, patched; a compressed one a new file.
-    EXPECT_EQ(now.st_ino == before.st_ino, GetParam().container == Container::Plain);
+    EXPECT_EQ(now.st_ino == before.st_ino, GetParam().container() == Container::Plain);
 }
 
 TEST_P(RealStateTest, ALinkKeepsPointingToTheSavedState) {
@@ -143,14 +98,8 @@ TEST_P(RealStateTest, ARewrittenStateKeepsItsOwnerAndGroup) {
     EXPECT_EQ(now.st_mode & 07777, 02660u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachEmulator, RealStateTest, ::testing::ValuesIn(kRealStates), [](const auto& info) {
-        std::string label = info.param.file;
-        std::replace_if(
-            label.begin(), label.end(),
-            [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-        return label;
-    });
+INSTANTIATE_TEST_SUITE_P(EachEmulator, RealStateTest, ::testing::ValuesIn(realStates()),
+                         RealStateName());
 
 // A state chosen inside an archive: listed, loaded and saved by its name, the
 // other states and every header kept; an archive of several states is not
@@ -178,7 +127,7 @@ TEST_F(ArchiveTest, SaveWritesTheChosenStateAndKeepsTheOthers) {
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(serializerOf(after[1].data).size(), serializerOf(before[1].data).size());
     Bytes serializer = serializerOf(after[1].data);
-    const std::size_t at = markerOffset(serializerOf(before[1].data));
+    const std::size_t at = 0x9C57;  // the block, in the decoded serializer
     const BlockBytes marker2 = cartridgeMarker(2);
     EXPECT_TRUE(std::equal(marker2.begin(), marker2.end(), serializer.begin() + at));
     std::copy_n(serializerOf(before[1].data).begin() + at, kBlockSize, serializer.begin() + at);
@@ -306,9 +255,12 @@ INSTANTIATE_TEST_SUITE_P(
                               "it is a Zstandard"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// The tests of this file that need no parameter.
+class StateFileFormatsTest : public StateFileTest {};
+
 // A state far larger than any emulator writes is refused before it is
 // decoded, so a stray archive can't fill the memory.
-TEST_F(StateFileTest, AHugeGzipFileIsRefusedAsNoState) {
+TEST_F(StateFileFormatsTest, AHugeGzipFileIsRefusedAsNoState) {
     const std::string name = (dir.path() / "huge.000").string();
     dir.write("huge.000", Bytes{0x1F, 0x8B, 8, 0});
     std::filesystem::resize_file(name, kMaxDecodedSize + 1);

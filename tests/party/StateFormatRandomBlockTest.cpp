@@ -15,28 +15,13 @@ namespace {
 
 using namespace testing;
 
-const char* const kStates[] = {
-    "snes9x-1.63.000",
-    "mednafen-1.29-snes_faust.mc0",
-    "mednafen-1.29-snes.mc0",
-    "retroarch-1.14-snes9x.state",
-    "retroarch-1.14-snes9x-rzip.state",
-    "retroarch-1.14-bsnes-mercury-accuracy-save-ram-8k.state",
-    "retroarch-1.14-bsnes-115.state",
-    "bsnes-115-slot-1.bst",
-    "mesen-2.1.1.mss",
-};
+class StateFormatRandomBlockTest : public ::testing::TestWithParam<RealState> {};
 
-class RandomBlocks : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(RandomBlocks, ComeBackExactlyAndChangeNothingElse) {
-    const ByteVector file = readStateFixture(GetParam());
+TEST_P(StateFormatRandomBlockTest, ComeBackExactlyAndChangeNothingElse) {
+    const ByteVector file = readStateFixture(GetParam().file);
     const ByteVector before = innermost(file);
     const DecodedState state = decodeState(file);
-    const BlockBytes original = state.block();
-    const auto found = std::search(before.begin(), before.end(), original.begin(), original.end());
-    ASSERT_NE(found, before.end());
-    const auto at = found - before.begin();
+    const auto at = static_cast<std::ptrdiff_t>(GetParam().block);
 
     std::mt19937 engine(0xB10C);
     for (int round = 0; round < 8; ++round) {
@@ -51,14 +36,8 @@ TEST_P(RandomBlocks, ComeBackExactlyAndChangeNothingElse) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(StateFormat, RandomBlocks, ::testing::ValuesIn(kStates),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(StateFormat, StateFormatRandomBlockTest, ::testing::ValuesIn(realStates()),
+                         RealStateName());
 
 }  // namespace
 }  // namespace brindlemoor

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "tests/support/RealStates.h"
+
 namespace brindlemoor::testing {
 namespace {
 
@@ -44,7 +46,7 @@ ByteVector inflateAll(const std::uint8_t* in, std::size_t size, int windowBits) 
 }  // namespace
 
 ByteVector readStateFixture(const std::string& name) {
-    std::ifstream in(std::string(BRINDLEMOOR_STATES_DIR) + "/" + name, std::ios::binary);
+    std::ifstream in(realStatePath(name), std::ios::binary);
     if (!in) throw std::runtime_error("missing fixture " + name);
     return ByteVector(std::istreambuf_iterator<char>(in), {});
 }
@@ -87,13 +89,18 @@ ByteVector unrzipIndependently(const ByteVector& file) {
 }
 
 ByteVector innermost(const ByteVector& file) {
-    if (file.size() >= 2 && file[0] == 0x1F && file[1] == 0x8B) return gunzipIndependently(file);
-    if (file.size() >= 6 && std::string(file.begin(), file.begin() + 6) == "#RZIPv") {
-        return unrzipIndependently(file);
-    }
-    if (file.size() >= 4 && readLe32(file, 0) == 0x5A220000) return serializerOf(file);
-    if (file.size() >= 3 && std::string(file.begin(), file.begin() + 3) == "MSS") {
-        return mesenPartsOf(file).entries;
+    switch (containerOf(file)) {
+        case Container::Gzip:
+            return gunzipIndependently(file);
+        case Container::Rzip:
+            return unrzipIndependently(file);
+        case Container::BsnesStateFile:
+            return serializerOf(file);
+        case Container::Mesen:
+            return mesenPartsOf(file).entries;
+        case Container::BsnesArchive:  // its states are chosen by name
+        case Container::Plain:
+            break;
     }
     return file;
 }

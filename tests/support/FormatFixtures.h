@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "party/BlockCodec.h"
+#include "tests/support/RealStates.h"
 
 // The real states in tests/data/states, and an unpacking of their containers
 // written apart from the format layer, so a test checks the layer's output
@@ -25,8 +26,8 @@ ByteVector gunzipIndependently(const ByteVector& file);
 // The RZIP chunks walked and each inflated; the chunk sizes must be at most
 // the header's chunk size and add up to its total.
 ByteVector unrzipIndependently(const ByteVector& file);
-// The innermost data of a file: unpacked when gzip or RZIP, the decoded
-// serializer of a bsnes state file, the entries of a Mesen state, else itself.
+// The innermost data of a file: unpacked when its container is a
+// compression (containerOf), else the file itself.
 ByteVector innermost(const ByteVector& file);
 
 // zlib's deflate, gzip-wrapped, level 6.

@@ -346,9 +346,22 @@ TEST(AccessibilityTest, TheAboutWindowExposesNoScrollBars) {
     }
 }
 
-TEST(AccessibilityTest, AMessageIsAnAlertThatCarriesTheWholeSentence) {
-    const QString text = QString::fromStdString(
-        failureMessage(FileCommand::Save, "/tmp/x.zs1", FileStep::Open, "Permission denied"));
+// The boxes the window puts up: a screen reader hears each as an alert and
+// reads its whole text.
+struct Alert {
+    const char* label;
+    QString text;
+    // Puts the box up over owner and returns when it is closed.
+    std::function<void(QWidget& owner, const QString& text)> show;
+};
+
+void PrintTo(const Alert& alert, std::ostream* out) {
+    *out << alert.label;
+}
+
+class AccessibilityAlertTest : public ::testing::TestWithParam<Alert> {};
+
+TEST_P(AccessibilityAlertTest, IsAnAlertThatCarriesTheWholeText) {
     QWidget owner;
     owner.show();
     QAccessible::Role role = QAccessible::NoRole;
@@ -360,32 +373,28 @@ TEST(AccessibilityTest, AMessageIsAnAlertThatCarriesTheWholeSentence) {
         }
         modal->close();
     });
-    QtErrorMessages().showError(&owner, text);
+    GetParam().show(owner, GetParam().text);
 
     ASSERT_EQ(watch.handled(), 1);
     EXPECT_EQ(role, QAccessible::AlertMessage);
-    EXPECT_EQ(description, text);
+    EXPECT_EQ(description, GetParam().text);
 }
 
-TEST(AccessibilityTest, TheOverwriteQuestionIsAnAlertThatCarriesTheWholeQuestion) {
-    const QString text = overwriteQuestion("/tmp/x.zs1");
-    QWidget owner;
-    owner.show();
-    QAccessible::Role role = QAccessible::NoRole;
-    QString description;
-    ModalWatch watch([&](QWidget* modal) {
-        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(modal)) {
-            role = iface->role();
-            description = iface->text(QAccessible::Description);
-        }
-        modal->close();
-    });
-    EXPECT_FALSE(QtErrorMessages().askOverwrite(&owner, text)) << "closing the box is Cancel";
-
-    ASSERT_EQ(watch.handled(), 1);
-    EXPECT_EQ(role, QAccessible::AlertMessage);
-    EXPECT_EQ(description, text);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, AccessibilityAlertTest,
+    ::testing::Values(Alert{"FailureMessage",
+                            QString::fromStdString(failureMessage(FileCommand::Save, "/tmp/x.zs1",
+                                                                  FileStep::Open,
+                                                                  "Permission denied")),
+                            [](QWidget& owner, const QString& text) {
+                                QtErrorMessages().showError(&owner, text);
+                            }},
+                      Alert{"OverwriteQuestion", overwriteQuestion("/tmp/x.zs1"),
+                            [](QWidget& owner, const QString& text) {
+                                EXPECT_FALSE(QtErrorMessages().askOverwrite(&owner, text))
+                                    << "closing the box is Cancel";
+                            }}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace brindlemoor::testing

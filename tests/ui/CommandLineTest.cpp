@@ -79,19 +79,19 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"MissingOptionValue", {"-style"}, Action::Error, "", "Missing value"}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(CommandLine, ErrorsShowTheUsageLine) {
+TEST(CommandLineTest, ErrorsShowTheUsageLine) {
     const CommandLine line =
         parseCommandLine({QStringLiteral("brindlemoor-editor"), QStringLiteral("--bad")}, "/");
     EXPECT_TRUE(line.text.contains(kUsage));
 }
 
-TEST(CommandLine, AnUnknownWorkingFolderLeavesARelativeNameAsGiven) {
+TEST(CommandLineTest, AnUnknownWorkingFolderLeavesARelativeNameAsGiven) {
     const CommandLine line =
         parseCommandLine({QStringLiteral("brindlemoor-editor"), QStringLiteral("slot.zs1")}, "");
     EXPECT_EQ(line.fileName, "slot.zs1");
 }
 
-TEST(CommandLine, TheRootFolderGivesNoDoubleSlash) {
+TEST(CommandLineTest, TheRootFolderGivesNoDoubleSlash) {
     const CommandLine line =
         parseCommandLine({QStringLiteral("brindlemoor-editor"), QStringLiteral("slot.zs1")}, "/");
     EXPECT_EQ(line.fileName, "/slot.zs1");

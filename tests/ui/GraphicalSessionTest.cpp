@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"FileNamedLikeAnOption", {}, {"--", "-platform"}, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(GraphicalSession, TheLineNamesTheProgramAndBothVariables) {
+TEST(GraphicalSessionTest, TheLineNamesTheProgramAndBothVariables) {
     EXPECT_EQ(noGraphicalSessionText({QStringLiteral("/usr/bin/brindlemoor-editor")}),
               QStringLiteral("brindlemoor-editor: no graphical session (neither DISPLAY nor "
                              "WAYLAND_DISPLAY is set)\n"));

@@ -18,45 +18,40 @@ command -v python3 >/dev/null || fail "python3 is missing (Debian: python3)"
 states="$HOME/states"
 mkdir "$states"
 
-# decode.py FILE OFFSET: prints the container's kind, then member 1..4's Level
-# at OFFSET of the decoded data.
-cat >"$HOME/decode.py" <<'EOF'
-import gzip, struct, sys, zlib
-
-def decode(path):
-    data = open(path, "rb").read()
-    if data[:2] == b"\x1f\x8b":
-        return "gzip", gzip.decompress(data)
-    if data[:8] == b"#RZIPv\x01#":
-        _, total = struct.unpack_from("<IQ", data, 8)
-        pos, out = 20, b""
-        while pos < len(data):
-            (size,) = struct.unpack_from("<I", data, pos)
-            out += zlib.decompress(data[pos + 4 : pos + 4 + size])
-            pos += 4 + size
-        assert len(out) == total
-        return "rzip", out
-    return "plain", data
-
-if __name__ == "__main__":
-    kind, data = decode(sys.argv[1])
-    offset = int(sys.argv[2], 0)
-    print(kind, *(data[offset + member * 96] for member in range(4)))
-EOF
-# same_outside OLD NEW OFFSET: the decoded files differ only in the 384 bytes
-# at OFFSET.
-cat >"$HOME/same_outside.py" <<'EOF'
+# The manifest and the unpacking of the states, apart from the editor's.
+export PYTHONPATH="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)"
+# decoded FILE OFFSET: prints the container's kind, then member 1..4's Level at
+# OFFSET of the unpacked data.
+decoded() {
+    python3 - "$@" <<'EOF'
 import sys
-from decode import decode
-
-_, old = decode(sys.argv[1])
-_, new = decode(sys.argv[2])
+import real_states
+kind, data = real_states.unpack(open(sys.argv[1], "rb").read())
+offset = int(sys.argv[2], 0)
+print(kind, *(data[offset + member * 96] for member in range(4)))
+EOF
+}
+# same_outside OLD NEW OFFSET: the unpacked files differ only in the 384 bytes
+# at OFFSET.
+same_outside() {
+    python3 - "$@" <<'EOF'
+import sys
+import real_states
+old = real_states.unpack(open(sys.argv[1], "rb").read())[1]
+new = real_states.unpack(open(sys.argv[2], "rb").read())[1]
 offset = int(sys.argv[3], 0)
 sys.exit(0 if len(old) == len(new) and old[:offset] == new[:offset]
          and old[offset + 384 :] == new[offset + 384 :] else 1)
 EOF
-decoded() { python3 "$HOME/decode.py" "$@"; }
-same_outside() { (cd "$HOME" && python3 same_outside.py "$@"); }
+}
+# block_of FIXTURE: where the manifest says its block lies in the unpacked data.
+block_of() {
+    python3 - "$fixtures" "$1" <<'EOF'
+import sys
+import real_states
+print(next(s.block for s in real_states.manifest(sys.argv[1]) if s.file == sys.argv[2]))
+EOF
+}
 
 gone() {
     for _ in $(seq 100); do
@@ -98,10 +93,11 @@ quit() {
     timeout 30 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
 }
 
-# edit NAME FIXTURE OFFSET MODE KIND: member 2's Level becomes 77.
+# edit NAME FIXTURE MODE KIND: member 2's Level becomes 77.
 edit() {
-    local name="$1" fixture="$2" offset="$3" mode="$4" kind="$5"
-    local state="$states/$name"
+    local name="$1" fixture="$2" mode="$3" kind="$4"
+    local state="$states/$name" offset
+    offset="$(block_of "$fixture")"
     cp "$fixtures/$fixture" "$state"
     chmod "$mode" "$state"
     cp "$state" "$state.original"
@@ -131,26 +127,25 @@ edit() {
     fi
 }
 
-edit slot.000 snes9x-1.63.000 0x1A56A 640 gzip
-edit slot.state retroarch-1.14-snes9x-rzip.state 0x1A57A 660 rzip
-edit mercury.state retroarch-1.14-bsnes-mercury-accuracy.state 0xC486 644 plain
+edit slot.000 snes9x-1.63.000 640 gzip
+edit slot.state retroarch-1.14-snes9x-rzip.state 660 rzip
+edit mercury.state retroarch-1.14-bsnes-mercury-accuracy.state 644 plain
 [ "$(find "$states" -mindepth 1 | wc -l)" = 6 ] ||
     fail "files were left beside the states: $(find "$states" -mindepth 1)"
 
 # The party on disk changes after Load: the question, Escape, then Overwrite.
 state="$states/changed.000"
 cp "$fixtures/snes9x-1.63.000" "$state"
+block="$(block_of snes9x-1.63.000)"
 start
 open_by_dialog "$state"
-(cd "$HOME" && python3 - "$state" <<'EOF'
+python3 - "$state" "$block" <<'EOF'
 import gzip, sys
-from decode import decode
-_, data = decode(sys.argv[1])
-data = bytearray(data)
-data[0x1A56A + 3 * 96] = 88  # member 4's Level, as an emulator's save would
+import real_states
+data = bytearray(real_states.unpack(open(sys.argv[1], "rb").read())[1])
+data[int(sys.argv[2]) + 3 * 96] = 88  # member 4's Level, as an emulator's save would
 open(sys.argv[1], "wb").write(gzip.compress(bytes(data)))
 EOF
-)
 cp "$state" "$HOME/changed.by-other"
 xdotool key --clearmodifiers Tab
 xdotool type --delay 50 42
@@ -161,7 +156,7 @@ xdotool windowfocus --sync "$question"
 xdotool key --clearmodifiers Escape
 gone '^Brindlemoor Editor$' || fail "Escape did not close the question"
 cmp -s "$state" "$HOME/changed.by-other" || fail "Cancel wrote the file"
-[ "$(decoded "$state" 0x1A56A)" = "gzip 31 84 116 88" ] || fail "the other process's party is gone"
+[ "$(decoded "$state" "$block")" = "gzip 31 84 116 88" ] || fail "the other process's party is gone"
 xdotool windowfocus --sync "$window"
 sleep 0.3
 xdotool key --clearmodifiers ctrl+s
@@ -171,8 +166,8 @@ xdotool key --clearmodifiers alt+o
 gone '^Brindlemoor Editor$' || fail "Alt+O did not close the question"
 sleep 0.5
 quit
-[ "$(decoded "$state" 0x1A56A)" = "gzip 42 84 116 20" ] ||
-    fail "Overwrite wrote '$(decoded "$state" 0x1A56A)', not the window's party"
-same_outside "$HOME/changed.by-other" "$state" 0x1A56A ||
+[ "$(decoded "$state" "$block")" = "gzip 42 84 116 20" ] ||
+    fail "Overwrite wrote '$(decoded "$state" "$block")', not the window's party"
+same_outside "$HOME/changed.by-other" "$state" "$block" ||
     fail "Overwrite changed a byte outside the party block"
 echo "PASS"

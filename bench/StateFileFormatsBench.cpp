@@ -1,24 +1,33 @@
 // LoadState and SaveState on each real state (tests/data/states), as files in
 // a folder of the default temporary directory, where a user's states would
 // be: a disk, not memory. Each iteration times the command and its floor, the
-// least that zlib and the file system must do for the same data:
+// least that zlib and the file system must do for the same data, done by a
+// few lines of plain calls in the same loop:
 //   Load of a compressed state: zlib's inflate of the file's streams; for a
 //                               standalone bsnes state one read of the file
 //                               and the least its run-length code needs
 //                               (inflateFloor).
 //   Load of a plain state:      one read of the whole file.
-//   Save of a compressed state: zlib's deflate (level 6; Mesen's at level 1)
-//                               of the unpacked data, or for bsnes states a
-//                               copy (saveFloor), plus one write and fsync of
-//                               a file of the packed size in the same folder.
+//   Save of a compressed state: a durable replace. zlib's deflate (level 6)
+//                               of the unpacked data (for RZIP, of the chunk
+//                               that holds the block, the others copied, as
+//                               nothing else changes; Mesen's at level 1; for
+//                               bsnes states a copy, saveFloor), then a new
+//                               file in the same folder written, fsynced and
+//                               closed, renamed over the state, and the
+//                               folder fsynced.
 //   Save of a plain state:      one 384-byte pwrite and fsync.
-// "ratio" is the command's time over its floor's in the same run. A save also
-// reports how many fsyncs it made and the time spent in the first one
-// ("fsync_ms"), in the folder's ("folder_fsync_ms"), in the rename and in
-// reading, which are most of a save's time on a disk.
+// A save is the window's: the state was loaded once, and each save starts
+// from what the last one left (OpenState). "ratio" is the command's wall
+// time over its floor's in the same run, "cpu_ratio" the same for the
+// process's CPU time. A save also reports how many fsyncs it made and the
+// time spent in the first one ("fsync_ms"), in the folder's
+// ("folder_fsync_ms"), in the rename and in reading, which are most of a
+// save's time on a disk.
 //
-// Then the ZSNES path on a 270,000-byte file and a 1 GiB sparse one: the
-// bytes read and written per command, which must not grow with the file.
+// Then the ZSNES path on a 270,000-byte file and a 1 GiB sparse one: its time
+// and the bytes read and written per command, which must not grow with the
+// file.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/statfs.h>
@@ -39,6 +48,7 @@
 #include "bench/ZlibFloors.h"
 #include "party/BlockCodec.h"
 #include "party/StateFile.h"
+#include "party/formats/StateFormat.h"
 #include "tests/support/CountingFileIo.h"
 
 namespace {
@@ -151,6 +161,21 @@ void writeAndFlush(const std::string& name, const std::uint8_t* bytes, std::size
     ::close(fd);
 }
 
+// The least a durable atomic replace takes: a new file beside the old one,
+// written, flushed and closed, renamed over it, and the folder flushed.
+void replaceDurably(const std::string& name, const std::uint8_t* bytes, std::size_t size) {
+    const std::filesystem::path target(name);
+    const std::string fresh = (target.parent_path() / ".floor.new").string();
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) std::abort();
+    if (::write(fd, bytes, size) != static_cast<ssize_t>(size)) std::abort();
+    if (::fsync(fd) != 0 || ::close(fd) != 0) std::abort();
+    if (::rename(fresh.c_str(), name.c_str()) != 0) std::abort();
+    const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0) std::abort();
+    ::close(dir);
+}
+
 void readWhole(const std::string& name, Bytes& out) {
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) std::abort();
@@ -166,6 +191,7 @@ struct Case {
     Bytes file;
     Bytes data;  // the unpacked data
     std::uint32_t chunkSize = 0;
+    std::size_t blockOffset = 0;  // in data
 };
 
 Case makeCase(const char* name, Kind kind) {
@@ -183,6 +209,7 @@ Case makeCase(const char* name, Kind kind) {
     } else {
         c.chunkSize = kind == Kind::Rzip ? le32(c.file, 8) : 0;
         c.data = unpacked(kind, c.file);
+        c.blockOffset = decodeState(c.file, entryOf(kind)).blockFileOffset();
     }
     return c;
 }
@@ -214,10 +241,41 @@ void BM_Load(benchmark::State& state, const Case& c) {
         });
 }
 
+// The packed file a save writes, made the cheapest way: the gzip member
+// deflated whole; for RZIP, the chunks that hold the block deflated and the
+// others copied from the file as it was; for the others, saveFloor.
+std::size_t packFloor(const Case& c, Bytes& out) {
+    if (c.kind == Kind::Gzip) return deflateFloor(c.kind, c.data, c.chunkSize, out);
+    if (c.kind != Kind::Rzip) return saveFloor(c.kind, c.file, c.data, out);
+    std::size_t total = 20;
+    std::memcpy(out.data(), c.file.data(), total);
+    std::size_t at = 20;
+    for (std::size_t done = 0; done < c.data.size(); done += c.chunkSize) {
+        const std::size_t n = std::min<std::size_t>(c.chunkSize, c.data.size() - done);
+        const std::uint32_t packed = le32(c.file, at);
+        if (done < c.blockOffset + kBlockSize && c.blockOffset < done + n) {
+            uLongf size = static_cast<uLongf>(out.size() - total - 4);
+            if (compress2(out.data() + total + 4, &size, c.data.data() + done,
+                          static_cast<uLong>(n), 6) != Z_OK) {
+                std::abort();
+            }
+            const auto field = static_cast<std::uint32_t>(size);
+            std::memcpy(out.data() + total, &field, 4);
+            total += 4 + size;
+        } else {
+            std::memcpy(out.data() + total, c.file.data() + at, 4 + packed);
+            total += 4 + packed;
+        }
+        at += 4 + packed;
+    }
+    return total;
+}
+
 void BM_Save(benchmark::State& state, const Case& c) {
     NoBusyPointer pointer;
     PartyTable party;
-    Process::LoadState(party, c.state, pointer, systemFileIo(), entryOf(c.kind));
+    OpenState opened;
+    Process::LoadState(party, opened, c.state, pointer, systemFileIo(), entryOf(c.kind));
     // Two blocks in turn, so every save changes the state.
     PartyTable other = party;
     other(1).Level = static_cast<std::uint8_t>(party(1).Level ^ 1);
@@ -232,15 +290,14 @@ void BM_Save(benchmark::State& state, const Case& c) {
         [&] {
             party = tables[++turn % 2];
             io.fsyncsThisSave = 0;
-            Process::SaveState(party, c.state, pointer, io, entryOf(c.kind));
+            Process::SaveState(party, opened, pointer, io, [] { return true; });
             benchmark::DoNotOptimize(party);
         },
         [&] {
             if (c.kind == Kind::Plain) {
                 writeAndFlush(c.floorFile, block.data(), block.size(), 0);
             } else {
-                const std::size_t size = saveFloor(c.kind, c.file, c.data, packed);
-                writeAndFlush(c.floorFile, packed.data(), size, 0);
+                replaceDurably(c.floorFile, packed.data(), packFloor(c, packed));
             }
             benchmark::DoNotOptimize(packed.data());
         });

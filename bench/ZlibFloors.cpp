@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <utility>
 
@@ -194,25 +195,45 @@ std::size_t saveFloor(Kind kind, const Bytes& file, const Bytes& data, Bytes& ou
     return file.size();
 }
 
+namespace {
+
+double cpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
 void againstFloor(benchmark::State& state, const std::function<void()>& work,
                   const std::function<void()>& floor) {
     using Clock = std::chrono::steady_clock;
     double workSeconds = 0;
     double floorSeconds = 0;
+    double workCpu = 0;
+    double floorCpu = 0;
     for (auto _ : state) {
+        const double cpuStart = cpuSeconds();
         const auto start = Clock::now();
         floor();
+        const double cpuMiddle = cpuSeconds();
         const auto middle = Clock::now();
         work();
         const auto end = Clock::now();
+        const double cpuEnd = cpuSeconds();
         const double seconds = std::chrono::duration<double>(end - middle).count();
         floorSeconds += std::chrono::duration<double>(middle - start).count();
         workSeconds += seconds;
+        floorCpu += cpuMiddle - cpuStart;
+        workCpu += cpuEnd - cpuMiddle;
         state.SetIterationTime(seconds);
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["floor_ms"] = floorSeconds / iterations * 1e3;
     state.counters["ratio"] = workSeconds / floorSeconds;
+    state.counters["cpu_ms"] = workCpu / iterations * 1e3;
+    state.counters["floor_cpu_ms"] = floorCpu / iterations * 1e3;
+    state.counters["cpu_ratio"] = workCpu / floorCpu;
 }
 
 }  // namespace brindlemoor::bench

@@ -56,8 +56,9 @@ std::size_t deflateFloor(Kind kind, const Bytes& data, std::uint32_t chunkSize, 
 std::size_t saveFloor(Kind kind, const Bytes& file, const Bytes& data, Bytes& out);
 
 // Times the floor and the work in every iteration, the floor first; the
-// benchmark's own time is the work's. Counters: floor_ms, and ratio (the
-// work's time over the floor's).
+// benchmark's own time is the work's. Counters: floor_ms, ratio (the work's
+// wall time over the floor's), and cpu_ratio (the same for the process's CPU
+// time, user and system).
 void againstFloor(benchmark::State& state, const std::function<void()>& work,
                   const std::function<void()>& floor);
 

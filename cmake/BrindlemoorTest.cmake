@@ -36,8 +36,27 @@
 # CTest reads after the discovered list.
 
 include_guard(GLOBAL)
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+    # Debian ships GoogleTest built for Linux only: build it from its sources
+    # for the target (they name their targets as find_package does).
+    set(BRINDLEMOOR_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
+    if(NOT EXISTS "${BRINDLEMOOR_GOOGLETEST_SOURCE}/CMakeLists.txt")
+        message(FATAL_ERROR "No GoogleTest sources in ${BRINDLEMOOR_GOOGLETEST_SOURCE}: "
+                            "install the Debian package googletest")
+    endif()
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${BRINDLEMOOR_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+    find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
+
+# Cross-built for Windows, the test programs run under wine (found at test
+# time), in a prefix of their own in the build folder.
+if(CMAKE_CROSSCOMPILING AND WIN32 AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh;${CMAKE_BINARY_DIR}/wine-prefix")
+endif()
 
 set(BRINDLEMOOR_TEST_DEFAULT_TIMEOUT 120)
 set(_BRINDLEMOOR_ITEM_SEPARATOR "<item>")
@@ -124,6 +143,19 @@ function(brindlemoor_register_test)
 
     if(NOT ARG_GTEST)
         add_test(NAME ${name} COMMAND ${ARG_LAUNCHER} ${ARG_COMMAND})
+        _brindlemoor_properties_call(call ${name} ${properties})
+        cmake_language(EVAL CODE "${call}")
+        return()
+    endif()
+
+    # Under wine each program start costs from a fraction of a second to
+    # several on a busy machine: a cross-built GoogleTest program runs whole,
+    # as one test (its output names any test that fails), in a few minutes
+    # at most.
+    if(CMAKE_CROSSCOMPILING)
+        add_test(NAME ${name} COMMAND ${ARG_GTEST})
+        list(REMOVE_AT properties 1)  # TIMEOUT's value, for one test
+        list(INSERT properties 1 600)
         _brindlemoor_properties_call(call ${name} ${properties})
         cmake_language(EVAL CODE "${call}")
         return()

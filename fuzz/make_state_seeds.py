@@ -196,6 +196,16 @@ def mesen(state):
         header + b"\1" + struct.pack("<II", len(small), len(packed)) + packed, 0)
 
 
+def ares(state):
+    """The header and the system up to WRAM, which the run stands for with
+    what follows it; once more with 8 KiB of cartridge RAM before WRAM."""
+    data = payload(state)
+    wram = 0x28B
+    yield "ares", name_of(state), plain(data[:wram], len(data) - wram)
+    yield ("ares", name_of(state).replace(".bin", "-cartridge-ram-8k.bin"),
+           plain(data[:wram], len(data) - wram + 8192))
+
+
 # The seed makers by layer: what a state with that layer in its chain gives.
 SEED_MAKERS = {
     "gzip": whole_file,
@@ -207,6 +217,7 @@ SEED_MAKERS = {
     "bsnes-115": bsnes(538, with_save_ram=True),
     "bsnes-state-file": bsnes_state_file,
     "mesen": mesen,
+    "ares": ares,
 }
 
 

@@ -1,7 +1,5 @@
 #include "party/ReplaceStateFile.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <random>
@@ -15,13 +13,25 @@ namespace {
     failStep(FileCommand::Save, fileName, step, error);
 }
 
-// A name no other program uses, beside the state: hidden, and marked as ours
-// so a copy left by a crash is recognisable.
+// Names are UTF-8. A path's narrow strings are the ANSI code page on Windows,
+// so names go in and out of std::filesystem as char8_t.
+std::filesystem::path pathOf(const std::string& utf8) {
+    return {std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size())};
+}
+
+std::string utf8Of(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return {reinterpret_cast<const char*>(name.data()), name.size()};
+}
+
+// A name no other program uses, beside the state: hidden, marked as ours so
+// a copy left by a crash is recognisable, and short, so a state whose own
+// name is as long as the folder allows still has room for its copy.
 std::string newCopyName(const std::filesystem::path& target, unsigned attempt) {
     static std::random_device seed;
     std::minstd_rand random(seed() ^ attempt);
     const auto tag = std::to_string(random() % 1'000'000'000u);
-    return (target.parent_path() / ("." + target.filename().string() + ".new-" + tag)).string();
+    return utf8Of(target.parent_path() / pathOf(".brindlemoor-" + tag + ".new"));
 }
 
 // The new copy while it is written: removed on every way out until the
@@ -32,8 +42,7 @@ class NewCopy {
         : io_(io), stateName_(stateName), file_(io) {
         for (unsigned attempt = 0; file_.fd < 0; ++attempt) {
             path_ = newCopyName(target, attempt);
-            file_.fd = retryInterrupted(
-                [&] { return io_.create(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0600); });
+            file_.fd = retryInterrupted([&] { return io_.create(path_.c_str(), 0600); });
             if (file_.fd < 0 && (errno != EEXIST || attempt == 16)) {
                 const int error = errno;
                 path_.clear();  // nothing was created
@@ -51,20 +60,7 @@ class NewCopy {
     NewCopy(const NewCopy&) = delete;
     NewCopy& operator=(const NewCopy&) = delete;
 
-    void write(std::span<const std::uint8_t> bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const std::size_t wanted = bytes.size() - done;
-            const ssize_t n = retryInterrupted([&] {
-                return io_.pwrite(file_.fd, bytes.data() + done, wanted,
-                                  static_cast<std::int64_t>(done));
-            });
-            if (n < 0) fail(stateName_, FileStep::WriteCopy, errno);
-            if (n == 0 || static_cast<std::size_t>(n) > wanted)
-                fail(stateName_, FileStep::WriteCopy, EIO);
-            done += static_cast<std::size_t>(n);
-        }
-    }
+    void write(std::span<const std::uint8_t> bytes) { writer_.writeAt(0, bytes); }
 
     // The state's owner and group, where the system lets this user give them:
     // root may give both, a user the group of which they are a member, and
@@ -72,24 +68,16 @@ class NewCopy {
     // new file. The permission bits come after, as a change of owner may
     // clear the set-id bits.
     void keepAccess(const FileAccess& access) {
-        const auto setOwner = [&](uid_t owner, gid_t group) {
+        const auto setOwner = [&](std::uint32_t owner, std::uint32_t group) {
             return retryInterrupted([&] { return io_.setOwner(file_.fd, owner, group); }) == 0;
         };
-        if (!setOwner(access.owner, access.group)) setOwner(static_cast<uid_t>(-1), access.group);
+        if (!setOwner(access.owner, access.group)) setOwner(kKeepId, access.group);
         if (retryInterrupted([&] { return io_.setPermissions(file_.fd, access.mode); }) != 0)
             fail(stateName_, FileStep::KeepPermissions, errno);
     }
 
-    void flush() {
-        if (retryInterrupted([&] { return io_.fsync(file_.fd); }) != 0)
-            fail(stateName_, FileStep::FlushCopy, errno);
-    }
-
-    void close() {
-        const int fd = file_.fd;
-        file_.fd = -1;
-        if (io_.close(fd) != 0 && errno != EINTR) fail(stateName_, FileStep::CloseCopy, errno);
-    }
+    void flush() { writer_.flush(); }
+    void close() { writer_.close(); }
 
     // Renames the copy over target; from then on it is the state.
     void replace(const std::string& target) {
@@ -103,13 +91,14 @@ class NewCopy {
     const std::string& stateName_;
     std::string path_;
     Descriptor file_;
+    DescriptorWriter writer_{file_, FileCommand::Save, stateName_, kCopyWrites};
 };
 
-// A rename is durable only once the folder that holds the entry is flushed.
-void flushFolder(const std::string& stateName, const std::filesystem::path& folder, FileIo& io) {
+// A rename is durable only once the folder that holds the entry is flushed
+// (on Windows, the file under its new name: see its FileIo).
+void flushFolder(const std::string& stateName, const std::string& target, FileIo& io) {
     Descriptor dir(io);
-    dir.fd = retryInterrupted(
-        [&] { return io.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    dir.fd = retryInterrupted([&] { return io.open(target.c_str(), OpenFor::FlushingName); });
     if (dir.fd < 0) fail(stateName, FileStep::FlushFolder, errno);
     // Some file systems can't flush a folder (EINVAL); the rename stands there.
     if (retryInterrupted([&] { return io.fsync(dir.fd); }) != 0 && errno != EINVAL)
@@ -123,15 +112,15 @@ void ReplaceStateFile(const std::string& fileName, std::span<const std::uint8_t>
     std::string resolved;
     if (retryInterrupted([&] { return io.realPath(fileName.c_str(), &resolved); }) != 0)
         fail(fileName, FileStep::Open, errno);
-    const std::filesystem::path target(resolved);
+    const std::filesystem::path target = pathOf(resolved);
 
     NewCopy copy(io, fileName, target);
     copy.write(bytes);
     copy.keepAccess(access);
     copy.flush();
     copy.close();
-    copy.replace(target.string());
-    flushFolder(fileName, target.parent_path(), io);
+    copy.replace(resolved);
+    flushFolder(fileName, resolved, io);
 }
 
 }  // namespace brindlemoor::Process

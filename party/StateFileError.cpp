@@ -26,6 +26,8 @@ std::string whatHappened(FileCommand command, FileStep step) {
             return "the block was written, but the file reads back differently";
         case FileStep::Format:
             return "";  // the reason is the whole clause
+        case FileStep::CheckNewContent:
+            return "its new content did not read back as the block it was given";
         case FileStep::CreateCopy:
             return "a new copy could not be created in its folder";
         case FileStep::WriteCopy:
@@ -53,8 +55,11 @@ std::string opening(FileCommand command, const std::string& fileName) {
 
 }  // namespace
 
+// Both questions about a step are answered here, each by a switch over every
+// step with no default, so a new step can't go unclassified.
 bool leavesStateUntouched(FileStep step) {
     switch (step) {
+        case FileStep::CheckNewContent:
         case FileStep::CreateCopy:
         case FileStep::WriteCopy:
         case FileStep::FlushCopy:
@@ -62,9 +67,44 @@ bool leavesStateUntouched(FileStep step) {
         case FileStep::CloseCopy:
         case FileStep::Replace:
             return true;
-        default:
+        case FileStep::Open:
+        case FileStep::CheckType:
+        case FileStep::Read:
+        case FileStep::Write:
+        case FileStep::Flush:
+        case FileStep::Close:
+        case FileStep::ReadBack:
+        case FileStep::ReadBackDiffers:
+        case FileStep::Format:
+        case FileStep::FlushFolder:
             return false;
     }
+    return false;
+}
+
+bool mayHaveWritten(FileStep step) {
+    switch (step) {
+        case FileStep::Write:
+        case FileStep::Flush:
+        case FileStep::Close:
+        case FileStep::ReadBack:
+        case FileStep::ReadBackDiffers:
+        case FileStep::FlushFolder:  // the new copy is the state by then
+            return true;
+        case FileStep::Open:
+        case FileStep::CheckType:
+        case FileStep::Read:
+        case FileStep::Format:
+        case FileStep::CheckNewContent:
+        case FileStep::CreateCopy:
+        case FileStep::WriteCopy:
+        case FileStep::FlushCopy:
+        case FileStep::KeepPermissions:
+        case FileStep::CloseCopy:
+        case FileStep::Replace:
+            return false;
+    }
+    return false;
 }
 
 std::string failureMessage(FileCommand command, const std::string& fileName, FileStep step,
@@ -73,7 +113,8 @@ std::string failureMessage(FileCommand command, const std::string& fileName, Fil
     if (step == FileStep::Format) return opening(command, fileName) + reason + ".";
     std::string text = opening(command, fileName) + whatHappened(command, step);
     // The type check has no system reason: its sentence says it all.
-    const bool hasReason = step != FileStep::CheckType && step != FileStep::ReadBackDiffers;
+    const bool hasReason = step != FileStep::CheckType && step != FileStep::ReadBackDiffers &&
+                           step != FileStep::CheckNewContent;
     if (hasReason && !reason.empty()) text += " (" + reason + ")";
     if (leavesStateUntouched(step)) text += "; the state was left as it was";
     return text + ".";

@@ -22,6 +22,7 @@ enum class FileStep {
     Format,           // the format layer refused the file; the reason says what it is
     // A state that is rewritten whole goes to a new copy beside it first; a
     // failure at any of these steps leaves the state as it was.
+    CheckNewContent,  // the new content, decoded in memory, does not give the block back
     CreateCopy,
     WriteCopy,
     FlushCopy,
@@ -34,6 +35,10 @@ enum class FileStep {
 // Whether a failure at this step left the state file exactly as it was
 // before the save began.
 bool leavesStateUntouched(FileStep step);
+
+// Whether a failed save may have left some of its bytes in the state file:
+// the block on the disk is then no longer the one the last load read.
+bool mayHaveWritten(FileStep step);
 
 // A failed load or save: which command, which file, which step, and the
 // system's reason in words. what() is the sentence the user reads.

@@ -6,7 +6,8 @@
 #   scripts/dev.sh test     install what is missing, check the formatting, build
 #                           and run every test: plain (build/), again under
 #                           ASan+UBSan (build-asan/), then a short fuzzing run
-#                           (build-fuzz/)
+#                           (build-fuzz/), then the core's tests cross-built
+#                           for Windows and run under wine (build-windows-core/)
 #   scripts/dev.sh quick    build (build/) and run every test that needs no real
 #                           window: the core, the offscreen window tests, the
 #                           layer checks; not the X and Wayland scripts
@@ -74,6 +75,12 @@ case "${1:-}" in
         build asan
         env -u BRINDLEMOOR_SYSTEM_INSTALL_TEST ctest --preset asan -j "$jobs"
         "$here/scripts/fuzz.sh" "${FUZZ_SECONDS:-30}"
+        # The core (party, fields and their tests) for Windows, each test run
+        # under wine in a prefix inside build-windows-core/. Tests that need
+        # Linux (FIFOs, permission bits, owners, mounts) are built for Linux
+        # only; Windows has its own (sharing, attributes, long names).
+        build windows-core
+        ctest --preset windows-core -j "$jobs"
         ;;
     quick)
         install_packages build test

@@ -10,6 +10,11 @@
 # CASEs (all when none given): mednafen-snes mednafen-snes_faust
 #   mednafen-snes-plain bsnes-mercury-accuracy bsnes-mercury-accuracy-save-ram-8k
 #   bsnes-mercury-balanced bsnes-mercury-performance bsnes-mercury-accuracy-rzip
+# and, not among all, "ares": ares 126 has no command interface and binds no
+# state keys, so a person does its part on a real display:
+#   BRINDLEMOOR_EMULATOR_DISPLAY=1 scripts/try-in-emulators.sh EDITOR ares
+# (the editor's keys go to the focused window then; leave it alone while it
+# edits). It waits BRINDLEMOOR_ARES_WAIT seconds (300) for the new state.
 # RetroArch listens for its network commands on 127.0.0.1:$BRINDLEMOOR_RA_PORT
 # (55355 when not set). Exits 0 only when every case passed.
 set -uo pipefail
@@ -38,9 +43,17 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; rm -rf "$work"' EXIT
 
-for tool in xdotool python3 mednafen retroarch dbus-run-session; do
+for tool in xdotool python3; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/packages.txt, kind emulator)"; exit 1; }
 done
+# An emulator's own tools are checked by its cases, so one emulator's cases
+# run without the others installed.
+have() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/packages.txt, kind emulator)"; return 1; }
+    done
+}
 
 # Waits up to 20 s for a condition, given as a command.
 until_true() {
@@ -88,6 +101,7 @@ edit() {
 # loads it, a moment of running, then slot 1 and F5 save the new state.
 mednafen_round() {
     local module="$1" state="$2" original="$3" slots="$MEDNAFEN_HOME/mcs/wramtest" window pid
+    have mednafen || return 1
     rm -f "$slots".mc*
     cp "$state" "$slots.mc0"
     mednafen -sound 0 -video.driver sdl -force_module "$module" -filesys.fname_state '%f.%X' \
@@ -130,6 +144,7 @@ ra_playing() { [[ "$(ra_command GET_STATUS)" == *PLAYING* ]]; }
 retroarch_round() {
     local core="$1" cart="$2" state="$3" original="$4" compress="${5:-false}"
     local base dir="$work/ra/states" pid
+    have retroarch dbus-run-session || return 1
     base="$(basename "$cart" .sfc)"
     rm -f "$dir"/* "$work/ra/new.state"
     cp "$state" "$dir/$base.state"
@@ -180,6 +195,31 @@ CFG
     python3 "$check" ran "$original" "$state" "$work/ra/new.state"
 }
 
+# ares_round STATE ORIGINAL: STATE (already edited) is slot 1 of the
+# cartridge, beside it. ares starts on the cartridge; a person loads slot 1
+# (Tools > Load State > Slot 1), lets it run a moment and saves slot 2
+# (Tools > Save State > Slot 2), which is checked.
+ares_round() {
+    local state="$1" original="$2" dir="$work/ares" wait="${BRINDLEMOOR_ARES_WAIT:-300}" pid
+    have ares || return 1
+    mkdir -p "$dir"
+    rm -f "$dir"/*
+    cp "$rom/wramtest.sfc" "$dir/wramtest.sfc"
+    cp "$state" "$dir/wramtest.bs1"
+    ares --system "Super Famicom" "$dir/wramtest.sfc" >"$work/ares.log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    echo "In ares: Tools > Load State > Slot 1, let it run a moment, then Tools > Save State > Slot 2 (waiting ${wait} s)"
+    for _ in $(seq $((wait * 5))); do
+        [ -s "$dir/wramtest.bs2" ] && break
+        sleep 0.2
+    done
+    sleep 1
+    stop "$pid"
+    [ -s "$dir/wramtest.bs2" ] || { echo "ares saved no slot 2 in ${wait} s"; return 1; }
+    python3 "$check" ran "$original" "$state" "$dir/wramtest.bs2"
+}
+
 # An edited copy of ORIGINAL in $work/edited/NAME, checked.
 edited_copy() {  # edited_copy ORIGINAL NAME LEVEL EXPP
     mkdir -p "$work/edited"
@@ -223,6 +263,10 @@ run_case() {
         edited_copy "$states/retroarch-1.14-$name.state" wramtest.state 77 123456 &&
             retroarch_round "$core" "$rom/wramtest.sfc" "$work/edited/wramtest.state" \
                 "$states/retroarch-1.14-$name.state"
+        ;;
+    ares)
+        edited_copy "$states/ares-126.bs1" wramtest.bs1 77 123456 &&
+            ares_round "$work/edited/wramtest.bs1" "$states/ares-126.bs1"
         ;;
     *)
         echo "unknown case $name"

@@ -36,7 +36,8 @@ CommandLine failure(const QString& program, const QString& reason) {
 
 }  // namespace
 
-CommandLine parseCommandLine(const QStringList& arguments, const std::string& workingDirectory) {
+CommandLine parseCommandLine(const QStringList& arguments, const std::string& workingDirectory,
+                             const QList<QByteArray>& bytes) {
     const QString program = programName(arguments);
 
     QCommandLineParser parser;
@@ -44,7 +45,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::string& wo
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
         "Edits the party members' numbers in an emulator save state: ZSNES, Snes9x,\n"
-        "RetroArch (Snes9x, bsnes-mercury and bsnes cores) or Mednafen.\n"
+        "RetroArch (Snes9x, bsnes-mercury and bsnes cores), Mednafen, bsnes\n"
+        "(.bst, .bsz), ares or Mesen 2.\n"
         "Only the party block is written back. A ZSNES or uncompressed state is\n"
         "patched in place; a compressed one is rewritten whole, as a new file\n"
         "that replaces it, and stays compressed the same way.\n"
@@ -52,7 +54,11 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::string& wo
         "Save writes all four members back. A member shown in the window is\n"
         "written normalised: a value outside its field's range becomes the nearest\n"
         "limit, and each stat's second copy is set to the first. A member never\n"
-        "shown is written back exactly as it was read."));
+        "shown is written back exactly as it was read.\n"
+        "\n"
+        "Keys: Ctrl+O loads a state, Ctrl+S saves it. Ctrl+Tab or Ctrl+PageDown\n"
+        "shows the next party member, Ctrl+Shift+Tab or Ctrl+PageUp the previous\n"
+        "one, wherever the focus is."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -97,6 +103,12 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::string& wo
     if (files.constFirst().isEmpty())
         return failure(program, QStringLiteral("The file name is empty."));
     line.fileName = QFile::encodeName(files.constFirst()).toStdString();
+    // The last argument that reads as the name is the name: an option's
+    // value comes before it, and "--" too.
+    if (bytes.size() == arguments.size()) {
+        const qsizetype at = arguments.lastIndexOf(files.constFirst());
+        if (at > 0) line.fileName = bytes.at(at).toStdString();
+    }
     // Relative to where the program was started, whatever happens later.
     if (line.fileName.front() != '/' && !workingDirectory.empty()) {
         const bool slash = workingDirectory.back() == '/';
@@ -109,6 +121,12 @@ QStringList argumentList(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
     return arguments;
+}
+
+QList<QByteArray> argumentBytes(int argc, char** argv) {
+    QList<QByteArray> bytes;
+    for (int i = 0; i < argc; ++i) bytes << QByteArray(argv[i]);
+    return bytes;
 }
 
 int printCommandLineText(const CommandLine& line) {

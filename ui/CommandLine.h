@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <string>
@@ -26,11 +28,17 @@ struct CommandLine {
 
 // Reads the arguments as given to main, the program's name first. Qt's own
 // options (-style, -session and the like) are let through for QApplication.
-// Needs no QCoreApplication, so --help works without a display.
-CommandLine parseCommandLine(const QStringList& arguments, const std::string& workingDirectory);
+// Needs no QCoreApplication, so --help works without a display. The file
+// name is taken from bytes, the same arguments as main got them, when given:
+// a name that is not valid in the locale's encoding reads as text with
+// replacement characters, and would encode to another name.
+CommandLine parseCommandLine(const QStringList& arguments, const std::string& workingDirectory,
+                             const QList<QByteArray>& bytes = {});
 
-// The process's arguments as parseCommandLine takes them.
+// The process's arguments as parseCommandLine takes them: as text, and as
+// the bytes they are.
 QStringList argumentList(int argc, char** argv);
+QList<QByteArray> argumentBytes(int argc, char** argv);
 
 // Prints what the command line asks for and returns the exit status.
 int printCommandLineText(const CommandLine& line);

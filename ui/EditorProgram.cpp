@@ -10,6 +10,8 @@
 #include "ui/CommandLine.h"
 #include "ui/FontConfigWarmUp.h"
 #include "ui/GraphicalSession.h"
+#include "ui/MaximisedWindows.h"
+#include "ui/PlatformStartWatch.h"
 
 namespace brindlemoor {
 
@@ -28,7 +30,7 @@ int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
     std::error_code noFolder;
     const std::filesystem::path here = std::filesystem::current_path(noFolder);
     const QStringList arguments = argumentList(argc, argv);
-    const CommandLine line = parseCommandLine(arguments, here.string());
+    const CommandLine line = parseCommandLine(arguments, here.string(), argumentBytes(argc, argv));
     if (line.action != CommandLine::Action::Run) return printCommandLineText(line);
     // Before QApplication, which would abort without a window system.
     if (!hasGraphicalSession(arguments, [](const char* name) { return std::getenv(name); })) {
@@ -36,6 +38,9 @@ int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
         return 1;
     }
 
+    // From here until the window shows, a window system that cannot start
+    // ends the program with one line instead of Qt's abort.
+    PlatformStartWatch platformStart(arguments);
     FontConfigWarmUp fonts;
     // The menu bar stays inside the window (frmEditor), and the desktop is
     // never asked for a global one, which would also slow the start.
@@ -44,10 +49,12 @@ int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
     // Ties the window to its menu entry and icon on desktops that match by id.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.BrindlemoorEditor"));
     installAccessibleInterfaces();
+    keepMaximisedWindowsWhole(app);
     fonts.wait();
     if (afterStart != nullptr) afterStart();
     EditorProgram program;
     program.show(line.fileName);
+    platformStart.finish();
     return QApplication::exec();
 }
 

@@ -27,15 +27,6 @@ const StandIns& standInsFor(const QString& family) {
     return kNone;
 }
 
-// Qt lists a family found with several foundries as "Family [Foundry]".
-bool isInstalled(const QStringList& installed, const QString& family) {
-    const QString withFoundry = family + QStringLiteral(" [");
-    return std::any_of(installed.begin(), installed.end(), [&](const QString& name) {
-        return name.compare(family, Qt::CaseInsensitive) == 0 ||
-               name.startsWith(withFoundry, Qt::CaseInsensitive);
-    });
-}
-
 QFont makeFont(const char* family, qreal points, QFont::Weight weight) {
     QFont font(availableFamily(QString::fromLatin1(family)));
     font.setPointSizeF(points);
@@ -47,11 +38,12 @@ QFont makeFont(const char* family, qreal points, QFont::Weight weight) {
 
 QString availableFamily(const QString& family) {
     // Asking by name for a missing family costs a search through every font
-    // for the best fallback; looking the name up in the list is cheap.
-    const QStringList installed = QFontDatabase::families();
-    if (isInstalled(installed, family)) return family;
+    // for the best fallback; looking the name up is cheap. hasFamily finds a
+    // family by name alone, whatever foundries it has, without listing
+    // every family as families() does.
+    if (QFontDatabase::hasFamily(family)) return family;
     for (const QString& standIn : standInsFor(family).standIns) {
-        if (isInstalled(installed, standIn)) return standIn;
+        if (QFontDatabase::hasFamily(standIn)) return standIn;
     }
     return family;
 }

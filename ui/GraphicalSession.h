@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace brindlemoor {
 
@@ -17,5 +18,20 @@ bool hasGraphicalSession(const QStringList& arguments, const EnvironmentLookup& 
 
 // The one line printed instead, naming the program as arguments[0] does.
 QString noGraphicalSessionText(const QStringList& arguments);
+
+// A window system plugin Qt tried at start, in the order tried, and whether
+// it was installed at all.
+struct PlatformAttempt {
+    QString plugin;
+    bool installed = true;
+};
+
+// The one line printed when no window system could start (a display that
+// isn't there, a plugin that doesn't exist): what failed and which setting
+// chose it, DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM or Qt's -platform and
+// -display options. Of the plugins tried, the first whose display is named
+// is reported, else the first; without any, the one the settings ask for.
+QString platformFailureText(const QStringList& arguments, const EnvironmentLookup& variable,
+                            const std::vector<PlatformAttempt>& attempts);
 
 }  // namespace brindlemoor

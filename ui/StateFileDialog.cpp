@@ -4,21 +4,24 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "ui/FileNameBytes.h"
+
 namespace brindlemoor {
 
-StateFileDialog::Result QtStateFileDialog::show(QWidget* owner, std::string& chosen) {
+StateFileDialog::Result QtStateFileDialog::show(QWidget* owner, const std::string& startFrom,
+                                                std::string& chosen) {
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     QStringList filters;
     for (const char* filter : kStateFileFilters) filters << QString::fromLatin1(filter);
     dialog.setNameFilters(filters);
-    if (!FileName.empty()) dialog.selectFile(QFile::decodeName(FileName.c_str()));
+    if (!startFrom.empty()) dialog.selectFile(QFile::decodeName(startFrom.c_str()));
     if (dialog.exec() != QDialog::Accepted) return Result::Cancelled;
 
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.constFirst().isEmpty()) return Result::Failed;
-    chosen = QFile::encodeName(files.constFirst()).toStdString();
+    chosen = fileNameBytes(files.constFirst());
     return Result::Chosen;
 }
 

@@ -9,13 +9,15 @@
 #include <QUrl>
 #include <utility>
 
+#include "ui/FileNameBytes.h"
+
 namespace brindlemoor {
 
 std::string droppedFileName(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls()) return {};
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.constFirst().isLocalFile()) return {};
-    return QFile::encodeName(urls.constFirst().toLocalFile()).toStdString();
+    return urlFileNameBytes(urls.constFirst());
 }
 
 StateFileDrop::StateFileDrop(QObject* context, Open open)

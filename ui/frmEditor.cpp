@@ -14,7 +14,6 @@
 
 #include "fields/ShowMember.h"
 #include "fields/ValueRule.h"
-#include "party/ChangedOnDisk.h"
 #include "party/StateFile.h"
 #include "ui/EditorLayout.h"
 #include "ui/ErrorMessages.h"
@@ -59,23 +58,6 @@ static_assert(rowsInBoxOrder(kChangeHandlers), "createControls() wires box i to 
 
 QString failureText(FileCommand command, const std::string& fileName, const std::exception& error) {
     return QString::fromLocal8Bit(failureMessage(command, fileName, error).c_str());
-}
-
-// Whether a failed save may have left some of its bytes in the file.
-bool mayHaveWritten(const std::exception& error) {
-    const auto* failure = dynamic_cast<const StateFileError*>(&error);
-    if (failure == nullptr) return false;
-    switch (failure->step()) {
-        case FileStep::Write:
-        case FileStep::Flush:
-        case FileStep::Close:
-        case FileStep::ReadBack:
-        case FileStep::ReadBackDiffers:
-        case FileStep::FlushFolder:  // the new copy is the state by then
-            return true;
-        default:
-            return false;
-    }
 }
 
 }  // namespace
@@ -170,7 +152,7 @@ void frmEditor::mnuFileLoad_Click() {
     std::string chosen;
     StateFileDialog::Result result = StateFileDialog::Result::Failed;
     try {
-        result = OSdlg_.show(this, chosen);
+        result = OSdlg_.show(this, opened_.FileName, chosen);
     } catch (const std::exception&) {
         result = StateFileDialog::Result::Failed;
     }
@@ -181,11 +163,13 @@ void frmEditor::mnuFileLoad_Click() {
 
 bool frmEditor::openState(const std::string& fileName) {
     if (fileName.empty()) return false;
-    std::string entry;
     try {
         // An archive of several states asks which one; one of a single state
-        // opens it without asking, and Save writes to it by its name.
+        // opens it without asking, and Save writes to it by its name. The
+        // block kept for Save's question is taken here, before the display
+        // step normalises the shown member.
         const std::vector<std::string> names = Process::ListStates(fileName, busyPointer_, io_);
+        std::string entry;
         if (names.size() == 1) entry = names.front();
         if (names.size() > 1) {
             FocusKeeper keepFocus(this);
@@ -194,16 +178,12 @@ bool frmEditor::openState(const std::string& fileName) {
             if (!chosen) return false;  // cancelled: everything stays as it was
             entry = names[*chosen];
         }
-        Process::LoadState(state_.Party, fileName, busyPointer_, io_, entry);
+        Process::LoadState(state_.Party, opened_, fileName, busyPointer_, io_, entry);
     } catch (const std::exception& error) {
         // Party, the file Save writes to and the window stay as they were.
         reportFailure(failureText(FileCommand::Load, fileName, error));
         return false;
     }
-    // Taken before the display step normalises the shown member.
-    diskBlock_ = encodeBlock(state_.Party);
-    OSdlg_.FileName = fileName;
-    openedEntry_ = entry;
     picOptions->setEnabled(true);
     mnuFileSave->setEnabled(true);
     tbsOptions_Click();
@@ -213,25 +193,15 @@ bool frmEditor::openState(const std::string& fileName) {
 void frmEditor::mnuFileSave_Click() {
     if (!mnuFileSave->isEnabled()) return;
     FocusKeeper keepFocus(this);
-    const std::string fileName = OSdlg_.FileName;
+    const std::string fileName = opened_.FileName;
     // Another program (the emulator saving into the same slot) may have
     // written a newer party since; it is replaced only when the user says so.
-    if (PartyChangedOnDisk(diskBlock_, state_.Party, fileName, busyPointer_, io_, openedEntry_) &&
-        !messages_.askOverwrite(this, overwriteQuestion(fileName))) {
-        return;  // nothing written; the edits stay
-    }
+    const auto askOverwrite = [&] {
+        return messages_.askOverwrite(this, overwriteQuestion(fileName));
+    };
     try {
-        Process::SaveState(state_.Party, fileName, busyPointer_, io_, openedEntry_);
-        diskBlock_ = encodeBlock(state_.Party);  // as read back
+        Process::SaveState(state_.Party, opened_, busyPointer_, io_, askOverwrite);
     } catch (const std::exception& error) {
-        // The block may now hold part of what was written: take what the
-        // disk holds, so the next Save does not mistake it for another
-        // program's. Unreadable, the last one stands.
-        if (mayHaveWritten(error)) {
-            if (const auto onDisk = BlockOnDisk(fileName, busyPointer_, io_, openedEntry_)) {
-                diskBlock_ = *onDisk;
-            }
-        }
         // Party keeps every edit, so the user can try again.
         reportFailure(failureText(FileCommand::Save, fileName, error));
     }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fields/FieldTable.h"
-#include "party/BlockCodec.h"
 #include "party/FileIo.h"
+#include "party/OpenState.h"
 #include "party/Party.h"
 #include "ui/LineEditTextBox.h"
 #include "ui/QtBusyPointer.h"
@@ -44,6 +44,9 @@ class frmEditor : public QMainWindow {
     // member is shown; on failure one message, and nothing changes. Every way
     // of opening a state (the menu, the command line, a drop) comes here.
     bool openState(const std::string& fileName);
+
+    // The state being edited: what the last Load and Save leave for the next.
+    const OpenState& openedState() const { return opened_; }
 
   public slots:
     void mnuFileLoad_Click();
@@ -85,12 +88,8 @@ class frmEditor : public QMainWindow {
     ErrorMessages& messages_;
     FileIo& io_;
     QtBusyPointer busyPointer_;
-    // The block of the file Save writes to, as the last Load read it or the
-    // last Save wrote it: Save asks before it replaces anything else.
-    BlockBytes diskBlock_{};
-    // The state inside an archive that the last Load opened, which Save
-    // writes to; empty for a file of one state.
-    std::string openedEntry_;
+    // The file Save writes to, and all a Save needs to know about it.
+    OpenState opened_;
 
     QAction* mnuFileLoad = nullptr;
     QAction* mnuFileSave = nullptr;

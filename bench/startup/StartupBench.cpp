@@ -1,6 +1,8 @@
 // Starts the editor and the bare QMainWindow program in turn and times each
 // from process start to its first shown window (the "shown" line it writes):
-// wall-clock time, and the CPU time the program had used by then.
+// wall-clock time, and the CPU time the program had used by then. Both load
+// the font list, whose cost grows with the fonts installed: the count is
+// printed first (bench/startup/many-fonts.sh installs over 2,000).
 //   brindlemoor_bench_startup [RUNS]    (default 30 runs of each)
 #include <spawn.h>
 #include <sys/wait.h>
@@ -82,7 +84,14 @@ Summary summarise(std::vector<double> values) {
 int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     const char* programs[] = {EDITOR_PROGRAM, BARE_PROGRAM};
-    const char* names[] = {"editor", "bare QMainWindow"};
+    const char* names[] = {"editor", "bare with menu bar"};
+
+    if (std::FILE* fonts = ::popen("fc-list | wc -l", "r")) {
+        char count[32] = {};
+        if (std::fgets(count, sizeof count, fonts) != nullptr)
+            std::printf("fonts installed (fc-list | wc -l): %s", count);
+        ::pclose(fonts);
+    }
 
     // One unmeasured start of each warms the file cache and font caches.
     for (const char* program : programs) {
@@ -109,11 +118,11 @@ int main(int argc, char* argv[]) {
         Summary summary[2];
         for (int which = 0; which < 2; ++which) {
             summary[which] = summarise(times[which]);
-            std::printf("%-4s %-17s median %7.2f ms  mean %7.2f ms  min %7.2f ms  max %7.2f ms\n",
+            std::printf("%-4s %-18s median %7.2f ms  mean %7.2f ms  min %7.2f ms  max %7.2f ms\n",
                         label, names[which], summary[which].median, summary[which].mean,
                         summary[which].min, summary[which].max);
         }
-        std::printf("%-4s editor / bare     median ratio %.3f  (%d runs each)\n", label,
+        std::printf("%-4s editor / bare      median ratio %.3f  (%d runs each)\n", label,
                     summary[0].median / summary[1].median, runs);
     }
     return 0;

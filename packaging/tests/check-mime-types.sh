@@ -53,6 +53,13 @@ out="$(update-mime-database "$share/mime" 2>&1)" || fail "update-mime-database f
 out="$(update-desktop-database "$share/applications" 2>&1)" || fail "update-desktop-database failed"
 [ -z "$out" ] || fail "update-desktop-database: $out"
 
+# A ZIP's first local header, of an entry with this name.
+zip_entry() {
+    printf 'PK\x03\x04\x14\x00\x00\x00\x00\x00\x11\x02\x8d\x5d\x54\x9a\xff\x5b'
+    printf '\x2f\x14\x02\x00\x2f\x14\x02\x00'
+    printf "\\x$(printf %02x "${#1}")\\x00\\x00\\x00%s" "$1"
+}
+
 # Contents, each 42854 bytes: to the end of the party block of a state.
 make_file() {  # make_file KIND PATH
     case "$1" in
@@ -63,12 +70,25 @@ make_file() {  # make_file KIND PATH
         rastate) printf 'RASTATE\x01MEM \x10\x00\x00\x00' >"$2" ;;
         rzip) printf '#RZIPv\x01#\x00\x00\x02\x00' >"$2" ;;
         gzip) printf 'a Snes9x snapshot, say' | gzip -c >"$2" ;;
+        bst) printf '\x00\x00\x22\x5a\x89\x0e\x02\x00' >"$2" ;;
+        bsz) zip_entry 'Quick/Slot 1.bst' >"$2" ;;
+        zip) zip_entry 'notes.txt' >"$2" ;;
+        ares) printf 'BST1\x01125' >"$2" ;;
+        ares-v131) printf 'BST1\x01v131' >"$2" ;;
+        bsnes-serializer) printf 'BST1\x77\x4e\x04\x00115.1' >"$2" ;;
+        mss) printf 'MSS\x01\x01\x02\x00\x04\x00\x00\x00\x00\x00\x00\x00\xde\x01' >"$2" ;;
+        mss-nes) printf 'MSS\x01\x01\x02\x00\x04\x00\x00\x00\x01\x00\x00\x00\xde\x01' >"$2" ;;
     esac
     truncate -s 42854 "$2"
 }
 
 state=application/x-zsnes-state
 retroarch=application/x-retroarch-state
+bsnes=application/x-bsnes-state
+bsz=application/x-bsnes-state-archive
+ares=application/x-ares-state
+mesen=application/x-mesen-state
+binary=application/octet-stream
 # name           contents  expected type
 cases="
 state.zst        state     $state
@@ -86,6 +106,16 @@ game.state1      rzip      $retroarch
 game.state.auto  rzip      $retroarch
 game.000         gzip      application/gzip
 game.mc0         gzip      application/gzip
+game.bst         bst       $bsnes
+game.bsz         bsz       $bsz
+plain.zip        zip       application/zip
+archive.bsz      zip       application/zip
+game.bs1         ares      $ares
+game.bs9         ares      $ares
+newer.bs1        ares-v131 $binary
+game.bs2         bsnes-serializer $binary
+game_1.mss       mss       $mesen
+nes_1.mss        mss-nes   $binary
 "
 names=()
 expected=()
@@ -109,7 +139,7 @@ done
 
 # The editor is the default and a registered application for states, and
 # not for gzip.
-for type in "$state" "$retroarch"; do
+for type in "$state" "$retroarch" "$bsnes" "$bsz" "$ares" "$mesen"; do
     apps="$(gio mime "$type")"
     echo "$apps"
     grep -qx "Default application for .$type.: $id.desktop" <<<"$apps" ||
@@ -117,7 +147,9 @@ for type in "$state" "$retroarch"; do
     sed -n '/^Registered applications:/,/^[^[:space:]]/p' <<<"$apps" |
         grep -qx "[[:space:]]*$id.desktop" || fail "$id.desktop is not registered for $type"
 done
-gio mime application/gzip | grep -q "$id.desktop" && fail "$id.desktop claims application/gzip"
+for type in application/gzip application/zip "$binary"; do
+    gio mime "$type" | grep -q "$id.desktop" && fail "$id.desktop claims $type"
+done
 
 [ "$failed" -eq 0 ] || exit 1
 echo "mime types ok: ${#names[@]} files"

@@ -76,6 +76,11 @@ constexpr std::array kFormats{
     // The emulators' own layouts.
     Format{.id = Snes9x, .magic = "#!s9xsnp:", .findWram = findSnes9xWram},
     Format{.id = Mednafen, .magic = "MDFNSVST", .findWram = findMednafenWram},
+    // ares and higan share bsnes's magic; their rows come first, told apart
+    // by what follows it. higan's header is bsnes v115's lying bare in a
+    // file: no container holds that row, so inside one it is read as bsnes.
+    Format{.id = Ares, .magic = "BST1", .confirm = isAresSerializer, .findWram = findAresWram},
+    Format{.id = Higan, .magic = "BST1", .confirm = isHiganSerializer, .findWram = findHiganWram},
     Format{.id = Bsnes, .magic = "BST1", .findWram = findBsnesWram},
 
     // Other archives, refused rather than read in place as ZSNES states (a
@@ -129,11 +134,13 @@ constexpr bool holdsKnownFormats(const Format& f) {
     return true;
 }
 
-// The first row whose magic matches wins, so no magic may start another.
+// The first row whose magic matches wins, so a row whose magic starts a later
+// row's would hide it, unless its confirm tells the two apart.
 constexpr bool magicsAreDistinct() {
-    for (const Format& a : kFormats) {
-        for (const Format& b : kFormats) {
-            if (&a != &b && (a.id == b.id || b.magic.starts_with(a.magic))) return false;
+    for (auto a = kFormats.begin(); a != kFormats.end(); ++a) {
+        for (auto b = a + 1; b != kFormats.end(); ++b) {
+            if (a->id == b->id) return false;
+            if (b->magic.starts_with(a->magic) && a->confirm == nullptr) return false;
         }
     }
     return true;

@@ -25,6 +25,8 @@ enum class FormatId : unsigned {
     Bsnes,
     BsnesStateFile,
     Mesen,
+    Ares,
+    Higan,
     Zstandard,
     Zip,  // standalone bsnes's archive of state files; any other ZIP is refused
     Xz,

@@ -8,7 +8,7 @@
 // throws StateFormatError saying what the payload is and why it isn't read.
 namespace brindlemoor::formats {
 
-// "#!s9xsnp:0012": the RAM block.
+// "#!s9xsnp:0010" to "#!s9xsnp:0014": the RAM block.
 WramPlace findSnes9xWram(Bytes payload);
 
 // "MDFNSVST": section SNES, variable WRAM (snes_faust) or section DATA,
@@ -21,6 +21,16 @@ WramPlace findBsnesWram(Bytes payload);
 // The serializer decoded from a standalone bsnes state file: bsnes v115's,
 // version text "115" or "115.1" (a bare one of "115" is not read).
 WramPlace findBsnesStateFileWram(Bytes serializer);
+
+// "BST1", a byte and version text at offset 5: ares's raw serializer, read
+// for the versions we have real states of.
+bool isAresSerializer(Bytes head);
+WramPlace findAresWram(Bytes payload);
+
+// "BST1", a u32 and version text "115" at offset 8 lying bare in a file:
+// higan's state, which is refused.
+bool isHiganSerializer(Bytes head);
+[[noreturn]] WramPlace findHiganWram(Bytes payload);
 
 // "RASTATE": the MEM chunk, which holds the core's own state (one of the
 // payloads above) in place.

@@ -77,9 +77,11 @@ RzipFile unrzip(Bytes file) {
         const std::size_t size = std::min<std::size_t>(rzip.chunkSize, total - done);
         inflateChunk(file.subspan(at, packed), rzip.data.data() + done, size);
         at += packed;
+        rzip.packedEnds.push_back(at - kRzipHeaderSize);
         done += size;
     }
     if (at != file.size()) damaged();
+    rzip.packedChunks.assign(file.begin() + kRzipHeaderSize, file.end());
     return rzip;
 }
 
@@ -89,14 +91,26 @@ std::vector<std::uint8_t> rzip(const RzipFile& layout, const PatchedData& data,
     const std::size_t chunks = (data.size() + layout.chunkSize - 1) / layout.chunkSize;
     out.reserve(expected + expected / 8 + 64);
     const std::size_t perChunk = chunks == 0 ? 0 : expected / chunks;
-    for (std::size_t done = 0; done < data.size();) {
+    // Only a layout from unrzip of this very data has its packed chunks.
+    const bool canCopy = layout.packedEnds.size() == chunks;
+    const std::size_t patchEnd = data.at + data.patch.size();
+    std::size_t index = 0;
+    for (std::size_t done = 0; done < data.size(); ++index) {
         const std::size_t size = std::min<std::size_t>(layout.chunkSize, data.size() - done);
-        const std::size_t sizeField = out.size();
-        appendLe32(out, 0);
-        appendDeflated(data, done, done + size, kZlibWindowBits, perChunk, out);
-        const auto packed = static_cast<std::uint32_t>(out.size() - sizeField - 4);
-        for (int i = 0; i < 4; ++i)
-            out[sizeField + i] = static_cast<std::uint8_t>(packed >> (8 * i));
+        const bool holdsPatch = done < patchEnd && data.at < done + size;
+        if (canCopy && !holdsPatch) {
+            const std::size_t from = index == 0 ? 0 : layout.packedEnds[index - 1];
+            const auto begin = layout.packedChunks.begin();
+            out.insert(out.end(), begin + static_cast<std::ptrdiff_t>(from),
+                       begin + static_cast<std::ptrdiff_t>(layout.packedEnds[index]));
+        } else {
+            const std::size_t sizeField = out.size();
+            appendLe32(out, 0);
+            appendDeflated(data, done, done + size, kZlibWindowBits, perChunk, out);
+            const auto packed = static_cast<std::uint32_t>(out.size() - sizeField - 4);
+            for (int i = 0; i < 4; ++i)
+                out[sizeField + i] = static_cast<std::uint8_t>(packed >> (8 * i));
+        }
         done += size;
     }
     return out;

@@ -19,6 +19,11 @@ struct RzipFile {
     std::vector<std::uint8_t> header;  // the 20 header bytes
     std::uint32_t chunkSize = 0;
     std::vector<std::uint8_t> data;  // the unpacked data
+    // Every chunk as the file packed it, size field included, back to back,
+    // and where each one ends in there: a save copies the chunks it doesn't
+    // change.
+    std::vector<std::uint8_t> packedChunks;
+    std::vector<std::size_t> packedEnds;
 };
 
 // Throws StateFormatError for another version, a chunk that runs past the
@@ -27,7 +32,8 @@ struct RzipFile {
 RzipFile unrzip(Bytes file);
 
 // The same header (the data's size never changes), then the data in chunks of
-// the file's chunk size, each compressed with zlib at level 6.
+// the file's chunk size: a chunk that holds any of data's patch compressed
+// again with zlib at level 6, every other one copied as it was packed.
 // `expected` is about the size it packs to (the original file's).
 std::vector<std::uint8_t> rzip(const RzipFile& layout, const PatchedData& data,
                                std::size_t expected);

@@ -13,9 +13,12 @@ using formats::WramPlace;
 
 namespace {
 
-// The row whose magic these first bytes start with, or none.
-const Format* recognise(Bytes head) {
+// The row whose magic these first bytes start with, or none. Inside a
+// container only the rows it may hold are candidates, so a header that means
+// one thing bare (higan's) and another inside (bsnes's) is read as the latter.
+const Format* recognise(Bytes head, const Format* holder = nullptr) {
     for (const Format& format : formats::formatTable()) {
+        if (holder != nullptr && !holder->mayHold(format.id)) continue;
         if (formats::startsWith(head, format.magic) &&
             (format.confirm == nullptr || format.confirm(head))) {
             return &format;
@@ -41,7 +44,7 @@ WramPlace findWram(const Format& format, Bytes data) {
     if (format.frame == nullptr) return format.findWram(data);
     const formats::InnerRun run = format.frame(data);
     const Bytes inner = data.subspan(run.offset, run.size);
-    const Format* held = recognise(inner);
+    const Format* held = recognise(inner, &format);
     if (!mayHold(&format, held)) notInside(&format);
     WramPlace place = findWram(*held, inner);
     return WramPlace{run.offset + place.offset, std::string(format.prefix) + place.what};
@@ -88,10 +91,10 @@ DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t
         data = layers->data;
         holder = format;
         if (holder->findWramInside != nullptr) {
-            if (holder->holds != 0 && !mayHold(holder, recognise(data))) notInside(holder);
+            if (holder->holds != 0 && !mayHold(holder, recognise(data, holder))) notInside(holder);
             break;
         }
-        format = recognise(data);
+        format = recognise(data, holder);
     }
     if (layers->packings.empty()) {
         if (owned != nullptr) {

@@ -13,7 +13,11 @@
 //   BRINDLEMOOR_PROPERTY_REAL_EVERY=N   one case in N starts from a real state
 //                                       (default 25; 1 = every case, 0 = none)
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -236,7 +240,8 @@ class RoundTripCase {
 
         // Whatever was loaded before is replaced by the file's block.
         state_.Party = decodeBlock(randomFile(engine_, kBlockSize));
-        LoadState(state_.Party, name_, pointer_);
+        // As the window loads: what the load keeps serves the saves below.
+        LoadState(state_.Party, opened_, name_, pointer_);
         ASSERT_EQ(state_.Party, loaded_);
         model_ = loaded_;
 
@@ -343,7 +348,7 @@ class RoundTripCase {
         io.error = kErrors[static_cast<std::size_t>(uniform(engine_, 0, kErrors.size() - 1))];
         const BlockBytes written = encodeBlock(model_);
         try {
-            SaveState(state_.Party, name_, pointer_, io);
+            SaveState(state_.Party, opened_, pointer_, io, overwrite);
             FAIL() << "a save with a failing step reported success";
         } catch (const StateFileError& e) {
             EXPECT_EQ(e.fileName(), name_);
@@ -466,7 +471,7 @@ class RoundTripCase {
 
         std::optional<FileStep> failedAt;
         try {
-            SaveState(state_.Party, name_, pointer_, io);
+            SaveState(state_.Party, opened_, pointer_, io, overwrite);
         } catch (const StateFileError& e) {
             failedAt = e.step();
             EXPECT_EQ(e.fileName(), name_);
@@ -515,7 +520,7 @@ class RoundTripCase {
     }
 
     void saveRealState() {
-        SaveState(state_.Party, name_, pointer_);
+        SaveState(state_.Party, opened_, pointer_, systemFileIo(), overwrite);
         after_ = readAll(name_);
         const BlockBytes block = encodeBlock(model_);
         ASSERT_TRUE(holdsBlock(after_, *real_, block));
@@ -551,7 +556,7 @@ class RoundTripCase {
     }
 
     void save() {
-        SaveState(state_.Party, name_, pointer_);
+        SaveState(state_.Party, opened_, pointer_, systemFileIo(), overwrite);
         after_ = readAll(name_);
 
         // A file reaching to the block's end keeps its length; a shorter one
@@ -587,6 +592,11 @@ class RoundTripCase {
         totals_.bytesCompared += after_.size();
     }
 
+    // Nothing else writes the file; a failed save whose disk could not be read
+    // afterwards leaves the block last seen behind, and the user says yes.
+    static bool overwrite() { return true; }
+
+    OpenState opened_;
     Engine engine_;
     std::uint64_t realEvery_;
     const TempDir& dir_;
@@ -610,11 +620,18 @@ class RoundTripCase {
 
 // Files live in memory where a tmpfs is at hand: every save flushes to the
 // disk, and thousands of flushes to a real disk take far longer than the
-// bytes being checked.
+// bytes being checked. Under wine, Linux's is at hand as Z:\dev\shm.
 void preferMemoryTempDir() {
+#ifdef _WIN32
+    const DWORD shm = GetFileAttributesW(L"Z:\\dev\\shm");
+    if (shm != INVALID_FILE_ATTRIBUTES && (shm & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        _wputenv_s(L"TMP", L"Z:\\dev\\shm");
+    }
+#else
     if (std::getenv("TMPDIR") == nullptr && ::access("/dev/shm", W_OK | X_OK) == 0) {
         ::setenv("TMPDIR", "/dev/shm", 0);
     }
+#endif
 }
 
 TEST(RoundTripPropertyTest, RandomFilesAndEditsChangeOnlyTheBlockAndOnlyAsEdited) {

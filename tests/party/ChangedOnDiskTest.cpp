@@ -1,5 +1,5 @@
 // Whether the block in a file changed since the editor last read or wrote it:
-// the check Save makes before it writes.
+// the check Save makes before it writes, and the question it asks then.
 #include <filesystem>
 #include <functional>
 
@@ -11,10 +11,28 @@ namespace brindlemoor::testing {
 namespace {
 
 using Process::LoadState;
+using Process::SaveState;
 using Fault = FaultyFileIo::Fault;
 
 constexpr std::size_t kFileSize = 50'000;
 constexpr std::size_t kBlockStart = static_cast<std::size_t>(kBlockOffset);
+
+// The overwrite question as a save asks it: counted, answered from `answer`,
+// and asked only with the busy pointer off.
+struct Question {
+    RecordingBusyPointer& pointer;
+    bool answer = false;
+    int asked = 0;
+    int askedWhileBusy = 0;
+
+    Process::ConfirmOverwrite confirm() {
+        return [this] {
+            ++asked;
+            if (pointer.depth != 0) ++askedWhileBusy;
+            return answer;
+        };
+    }
+};
 
 struct DiskChange {
     const char* label;
@@ -27,23 +45,29 @@ class ChangedOnDiskCases : public StateFileTest, public ::testing::WithParamInte
   protected:
     Bytes original = randomBytes(kFileSize, 61);
     std::string name = dir.write("game.zs1", original);
-    BlockBytes reference{};
-
-    void load() {
-        LoadState(party, name, pointer);
-        reference = encodeBlock(party);
-    }
+    OpenState opened;
+    Question question{pointer};
 };
 
 TEST_P(ChangedOnDiskCases, AsksOnlyWhenTheBlockOnDiskDiffers) {
-    load();
+    LoadState(party, opened, name, pointer);
     party(2).Level = static_cast<std::uint8_t>(party(2).Level + 1);  // an edit in the window
     Bytes changed = original;
     GetParam().apply(changed);
     dir.write("game.zs1", changed);
 
-    EXPECT_EQ(PartyChangedOnDisk(reference, party, name, pointer), GetParam().changed);
-    EXPECT_EQ(readAll(name), changed);  // looking writes nothing
+    // Cancel: nothing is written, and the edits stay.
+    const PartyTable edited = party;
+    const bool saved = SaveState(party, opened, pointer, systemFileIo(), question.confirm());
+    EXPECT_EQ(question.asked, GetParam().changed ? 1 : 0);
+    EXPECT_EQ(question.askedWhileBusy, 0);
+    EXPECT_EQ(saved, !GetParam().changed);
+    if (GetParam().changed) {
+        EXPECT_EQ(readAll(name), changed);  // looking writes nothing
+        EXPECT_EQ(party, edited);
+    } else {
+        EXPECT_EQ(readAll(name), savedFile(changed, edited));
+    }
     expectPointerRestored();
 }
 
@@ -67,15 +91,38 @@ INSTANTIATE_TEST_SUITE_P(
 // The tests of this file that need no parameter.
 class ChangedOnDiskTest : public StateFileTest {};
 
-TEST_F(ChangedOnDiskTest, BlockOnDiskIsTheFilesBytesThereWithZerosPastItsEnd) {
-    for (std::size_t size : {kFileSize, kBlockStart + 200, std::size_t{100}}) {
-        SCOPED_TRACE(size);
-        const Bytes file = randomBytes(size, 65);
-        const std::optional<BlockBytes> block = BlockOnDisk(dir.write("game.zs1", file), pointer);
-        ASSERT_TRUE(block);
-        EXPECT_EQ(Bytes(block->begin(), block->end()), blockOf(file));
-    }
-    EXPECT_FALSE(BlockOnDisk((dir.path() / "gone.zs1").string(), pointer));
+TEST_F(ChangedOnDiskTest, ChangedByOtherIsADifferenceFromBothTheLastBlockSeenAndTheOneToWrite) {
+    BlockBytes seen{};
+    BlockBytes toWrite{};
+    toWrite[5] = 1;
+    BlockBytes other{};
+    other[7] = 2;
+    EXPECT_FALSE(changedByOther(seen, seen, toWrite));
+    EXPECT_FALSE(changedByOther(seen, toWrite, toWrite));
+    EXPECT_TRUE(changedByOther(seen, other, toWrite));
+}
+
+TEST_F(ChangedOnDiskTest, OverwriteReadsTheFileAfreshAndSavesOverTheOtherProgramsBlock) {
+    const Bytes original = randomBytes(kFileSize, 66);
+    const std::string name = dir.write("game.zs1", original);
+    OpenState opened;
+    LoadState(party, opened, name, pointer);
+    party(1).Level = 42;
+    Bytes changed = original;
+    changed[kBlockStart + 10] ^= 0x55;
+    Question question{pointer, true};
+    // The other program writes again while the question is up.
+    Process::ConfirmOverwrite confirm = [&] {
+        changed[kBlockStart + kBlockSize + 5] ^= 0x11;
+        dir.write("game.zs1", changed);
+        return question.confirm()();
+    };
+    dir.write("game.zs1", changed);
+
+    EXPECT_TRUE(SaveState(party, opened, pointer, systemFileIo(), confirm));
+    EXPECT_EQ(question.asked, 1);
+    EXPECT_EQ(readAll(name), savedFile(changed, party));
+    EXPECT_EQ(opened.diskBlock, encodeBlock(party));
     expectPointerRestored();
 }
 
@@ -84,13 +131,16 @@ TEST_F(ChangedOnDiskTest, ComparesWithTheBytesAsReadNotWithTheEditedParty) {
     // encodes to the file's bytes, yet the file itself did not change.
     const Bytes original = randomBytes(kFileSize, 62);
     const std::string name = dir.write("game.zs1", original);
-    LoadState(party, name, pointer);
-    const BlockBytes reference = encodeBlock(party);
+    OpenState opened;
+    LoadState(party, opened, name, pointer);
+    EXPECT_EQ(opened.diskBlock, encodeBlock(party));
     party(2).Offense2 = party(2).Offense;
     party(2).Level = 99;
-    ASSERT_NE(encodeBlock(party), reference);
+    ASSERT_NE(encodeBlock(party), opened.diskBlock);
 
-    EXPECT_FALSE(PartyChangedOnDisk(reference, party, name, pointer));
+    Question question{pointer};
+    EXPECT_TRUE(SaveState(party, opened, pointer, systemFileIo(), question.confirm()));
+    EXPECT_EQ(question.asked, 0);
 }
 
 TEST_F(ChangedOnDiskTest, ABlockThatAlreadyHoldsWhatSaveWouldWriteIsNoChange) {
@@ -98,37 +148,43 @@ TEST_F(ChangedOnDiskTest, ABlockThatAlreadyHoldsWhatSaveWouldWriteIsNoChange) {
     // writing the same bytes again replaces nothing.
     const Bytes original = randomBytes(kFileSize, 63);
     const std::string name = dir.write("game.zs1", original);
-    LoadState(party, name, pointer);
-    const BlockBytes reference = encodeBlock(party);
+    OpenState opened;
+    LoadState(party, opened, name, pointer);
     party(4).PPL = 321;
     dir.write("game.zs1", savedFile(original, party));
 
-    EXPECT_FALSE(PartyChangedOnDisk(reference, party, name, pointer));
+    Question question{pointer};
+    EXPECT_TRUE(SaveState(party, opened, pointer, systemFileIo(), question.confirm()));
+    EXPECT_EQ(question.asked, 0);
 }
 
-TEST_F(ChangedOnDiskTest, AFileThatCannotBeReadCountsAsUnchanged) {
-    // The save that follows reports the failure in its own words.
+TEST_F(ChangedOnDiskTest, AFileThatCannotBeReadIsTheSavesOwnFailureNotAQuestion) {
     const std::string name = dir.write("game.zs1", randomBytes(kFileSize, 64));
-    LoadState(party, name, pointer);
-    BlockBytes reference = encodeBlock(party);
-    reference[0] ^= 1;  // were the file read, it would count as changed
+    OpenState opened;
+    LoadState(party, opened, name, pointer);
+    opened.diskBlock[0] ^= 1;  // were the file read, it would count as changed
+    Question question{pointer, true};
 
     std::filesystem::remove(name);
-    EXPECT_FALSE(PartyChangedOnDisk(reference, party, name, pointer));
+    EXPECT_THROW(SaveState(party, opened, pointer, systemFileIo(), question.confirm()),
+                 StateFileError);
     EXPECT_FALSE(std::filesystem::exists(name));  // looking creates nothing
 
     dir.write("game.zs1", randomBytes(kFileSize, 64));
     for (Fault fault : {Fault::Open, Fault::CheckRegular, Fault::Read}) {
         FaultyFileIo io;
         io.fault = fault;
-        EXPECT_FALSE(PartyChangedOnDisk(reference, party, name, pointer, io));
+        EXPECT_THROW(SaveState(party, opened, pointer, io, question.confirm()), StateFileError);
     }
-    EXPECT_FALSE(PartyChangedOnDisk(reference, party, dir.path().string(), pointer));
+    EXPECT_EQ(question.asked, 0);
     expectPointerRestored();
 }
 
 TEST_F(ChangedOnDiskTest, NoFileNameLooksAtNothing) {
-    EXPECT_FALSE(PartyChangedOnDisk(BlockBytes{}, party, "", pointer));
+    OpenState opened;
+    Question question{pointer, true};
+    EXPECT_FALSE(SaveState(party, opened, pointer, systemFileIo(), question.confirm()));
+    EXPECT_EQ(question.asked, 0);
     EXPECT_TRUE(pointer.untouched());
 }
 

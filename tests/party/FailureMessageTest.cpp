@@ -2,6 +2,7 @@
 // then the file, then what went wrong and the system's reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <ostream>
 #include <string>
@@ -63,10 +64,30 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{
             "SaveReadBack", kSave, FileStep::ReadBack, "Permission denied",
             R"(Could not save "/home/me/slot.zst": the block was written but could not be read back (Permission denied).)"},
+        MessageCase{
+            "SaveCheckNewContent", kSave, FileStep::CheckNewContent, "",
+            R"(Could not save "/home/me/slot.zst": its new content did not read back as the block it was given; the state was left as it was.)"},
         // A step with no reason of its own still makes a sentence.
         MessageCase{"LoadReadWithoutReason", kLoad, FileStep::Read, "",
                     R"(Could not load "/home/me/slot.zst": it could not be read.)"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// What a failed step did to the state: written to, untouched, or neither
+// (nothing was written yet, or only read).
+TEST(FailureMessageTest, EachStepIsUntouchedOrMayHaveWrittenNeverBoth) {
+    const FileStep kUntouched[] = {
+        FileStep::CheckNewContent, FileStep::CreateCopy, FileStep::WriteCopy, FileStep::FlushCopy,
+        FileStep::KeepPermissions, FileStep::CloseCopy,  FileStep::Replace};
+    const FileStep kWritten[] = {FileStep::Write,           FileStep::Flush,
+                                 FileStep::Close,           FileStep::ReadBack,
+                                 FileStep::ReadBackDiffers, FileStep::FlushFolder};
+    for (int n = 0; n <= static_cast<int>(FileStep::FlushFolder); ++n) {
+        const auto step = static_cast<FileStep>(n);
+        SCOPED_TRACE(n);
+        EXPECT_EQ(leavesStateUntouched(step), std::ranges::count(kUntouched, step) == 1);
+        EXPECT_EQ(mayHaveWritten(step), std::ranges::count(kWritten, step) == 1);
+    }
+}
 
 TEST(FailureMessageTest, AnyOtherFailureGivesItsOwnDescriptionAsTheReason) {
     EXPECT_EQ(failureMessage(FileCommand::Save, "x.zs1", std::bad_alloc()),

@@ -3,7 +3,8 @@
 // (or, once renamed, is wholly the new one), no new file is left beside it,
 // the message names the file and the step and says the state was kept, the
 // edits stay, and no descriptor stays open. Interrupted once, each step goes
-// through.
+// through. Each runs twice: a save that decodes the state, and the window's
+// save, which finds the bytes it kept from the load and decodes nothing.
 #include <cstring>
 #include <filesystem>
 
@@ -62,38 +63,57 @@ class ReplaceStateFileFaultCases : public StateFileTest,
 
 TEST_P(ReplaceStateFileFaultCases, TheStateIsKeptWholeAndTheCopyRemoved) {
     const auto [label, fault, call, step] = GetParam();
-    LoadState(party, name, pointer);
-    party(1).Level = 99;
-    const PartyTable edits = party;
+    for (const bool keptBytes : {false, true}) {
+        SCOPED_TRACE(keptBytes ? "with the bytes kept from the load" : "decoding");
+        dir.write("game.000", original);
+        OpenState opened;
+        LoadState(party, opened, name, pointer);
+        party(1).Level = 99;
+        const PartyTable edits = party;
 
-    FaultyFileIo io;
-    io.fault = fault;
-    io.failFromCall = call;
-    io.error = ENOSPC;
-    try {
-        SaveState(party, name, pointer, io);
-        ADD_FAILURE() << "the failure was not reported";
-    } catch (const StateFileError& e) {
-        EXPECT_EQ(e.step(), step) << e.what();
-        EXPECT_EQ(e.fileName(), name);
-        const std::string text = e.what();
-        const std::string lead = "Could not save \"" + name + "\": ";
-        EXPECT_EQ(text.substr(0, lead.size()), lead) << text;
-        EXPECT_NE(text.find(std::strerror(ENOSPC)), std::string::npos) << text;
-        const std::string kept = "; the state was left as it was.";
-        EXPECT_EQ(leavesStateUntouched(step), text.ends_with(kept)) << text;
-    }
-    EXPECT_EQ(party, edits);
-    expectPointerRestored();
-    EXPECT_EQ(io.openCount(), io.closeCount()) << "a descriptor was left open";
-    EXPECT_EQ(entries(), 1u) << "a new file was left beside the state";
+        FaultyFileIo io;
+        io.fault = fault;
+        io.failFromCall = call;
+        io.error = ENOSPC;
+        try {
+            if (keptBytes) {
+                SaveState(party, opened, pointer, io, [] { return true; });
+            } else {
+                SaveState(party, name, pointer, io);
+            }
+            ADD_FAILURE() << "the failure was not reported";
+        } catch (const StateFileError& e) {
+            EXPECT_EQ(e.step(), step) << e.what();
+            EXPECT_EQ(e.fileName(), name);
+            const std::string text = e.what();
+            const std::string lead = "Could not save \"" + name + "\": ";
+            EXPECT_EQ(text.substr(0, lead.size()), lead) << text;
+            EXPECT_NE(text.find(std::strerror(ENOSPC)), std::string::npos) << text;
+            const std::string kept = "; the state was left as it was.";
+            EXPECT_EQ(leavesStateUntouched(step), text.ends_with(kept)) << text;
+        }
+        EXPECT_EQ(party, edits);
+        expectPointerRestored();
+        EXPECT_EQ(io.openCount(), io.closeCount()) << "a descriptor was left open";
+        EXPECT_EQ(entries(), 1u) << "a new file was left beside the state";
 
-    PartyTable onDisk;
-    LoadState(onDisk, name, pointer);
-    if (step == FileStep::FlushFolder) {
-        EXPECT_EQ(onDisk, edits) << "the rename had happened";
-    } else {
-        EXPECT_EQ(readAll(name), original);
+        PartyTable onDisk;
+        LoadState(onDisk, name, pointer);
+        if (step == FileStep::FlushFolder) {
+            EXPECT_EQ(onDisk, edits) << "the rename had happened";
+        } else {
+            EXPECT_EQ(readAll(name), original);
+        }
+        if (!keptBytes) continue;
+        // What the failed save left in `opened` serves the next one, which
+        // asks nothing: the block on disk is the old one or the edits.
+        party(2).Level = 7;
+        EXPECT_TRUE(SaveState(party, opened, pointer, systemFileIo(), [] {
+            ADD_FAILURE() << "asked";
+            return false;
+        }));
+        LoadState(onDisk, name, pointer);
+        EXPECT_EQ(onDisk, party);
     }
 }
 
@@ -123,6 +143,27 @@ TEST_F(ReplaceStateFileFaultTest, EachStepOfTheCopyInterruptedOnceGoesThrough) {
         EXPECT_EQ(io.openCount(), io.closeCount());
     }
     expectPointerRestored();
+}
+
+// The new copy's name is short whatever the state's: a name as long as the
+// folder allows still saves.
+TEST_F(ReplaceStateFileFaultTest, AStateWithTheLongestNameTheFolderAllowsSaves) {
+    const Bytes original = readStateFixture("snes9x-1.63.000");
+    for (const std::size_t length : {std::size_t{250}, std::size_t{255}}) {
+        SCOPED_TRACE(length);
+        const std::string name = dir.write(std::string(length - 4, 'g') + ".000", original);
+        OpenState opened;
+        LoadState(party, opened, name, pointer);
+        party(3).Level = 55;
+        EXPECT_TRUE(SaveState(party, opened, pointer, systemFileIo(), [] { return true; }));
+        PartyTable onDisk;
+        LoadState(onDisk, name, pointer);
+        EXPECT_EQ(onDisk, party);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "a new copy was left beside the states";
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 // the container's kind, patches a plain state in place and replaces a
 // compressed one whole, with its permission bits, through a link. What the
 // format layer refuses is never written.
+// Permission bits, inodes, links and owners are checked on Linux only:
+// Windows keeps a state's security and attributes its own way (the Windows
+// file system tests).
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -21,6 +26,15 @@ namespace {
 using Process::LoadState;
 using Process::SaveState;
 
+// Where the block lies in the data inside the compression, by the manifest.
+std::size_t blockOf(const std::string& file) {
+    for (const RealState& state : allRealStates()) {
+        if (state.file == file) return state.block;
+    }
+    ADD_FAILURE() << file << " is not in the manifest";
+    return 0;
+}
+
 std::size_t entriesIn(const std::filesystem::path& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
                                                   std::filesystem::directory_iterator()));
@@ -33,9 +47,11 @@ class RealStateTest : public StateFileTest, public ::testing::WithParamInterface
 };
 
 TEST_P(RealStateTest, SaveChangesOnlyTheBlockAndKeepsTheContainer) {
+#ifndef _WIN32
     ::chmod(name.c_str(), 0640);
     struct stat before {};
     ASSERT_EQ(::stat(name.c_str(), &before), 0);
+#endif
 
     LoadState(party, name, pointer);
     EXPECT_EQ(party, decodeBlock(cartridgeMarker(GetParam().marker)));
@@ -57,13 +73,17 @@ TEST_P(RealStateTest, SaveChangesOnlyTheBlockAndKeepsTheContainer) {
     std::copy_n(innerBefore.begin() + at, kBlockSize, innerAfter.begin() + at);
     EXPECT_TRUE(innerAfter == innerBefore) << "a byte outside the block changed";
 
+    EXPECT_EQ(entriesIn(dir.path()), 1u) << "a new file was left beside the state";
+#ifndef _WIN32
     struct stat now {};
     ASSERT_EQ(::stat(name.c_str(), &now), 0);
     EXPECT_EQ(now.st_mode & 07777, 0640u);
-    EXPECT_EQ(entriesIn(dir.path()), 1u) << "a new file was left beside the state";
     // A plain state is the same file, patched; a compressed one a new file.
     EXPECT_EQ(now.st_ino == before.st_ino, GetParam().container() == Container::Plain);
+#endif
 }
+
+#ifndef _WIN32
 
 TEST_P(RealStateTest, ALinkKeepsPointingToTheSavedState) {
     const auto link = dir.path() / "link";
@@ -97,6 +117,7 @@ TEST_P(RealStateTest, ARewrittenStateKeepsItsOwnerAndGroup) {
     EXPECT_EQ(now.st_gid, 8765u);
     EXPECT_EQ(now.st_mode & 07777, 02660u);
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(EachEmulator, RealStateTest, ::testing::ValuesIn(realStates()),
                          RealStateName());
@@ -141,6 +162,27 @@ TEST_F(ArchiveTest, SaveWritesTheChosenStateAndKeepsTheOthers) {
     EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
+// The window's saves start from what the last one kept: that is the chosen
+// state's, so each save writes that state and leaves the other alone.
+TEST_F(ArchiveTest, SavesFromWhatWasKeptWriteTheChosenState) {
+    OpenState opened;
+    LoadState(party, opened, name, pointer, systemFileIo(), "Quick/Slot 2");
+    EXPECT_EQ(opened.entry, "Quick/Slot 2");
+    for (int version : {2, 3}) {
+        SCOPED_TRACE(version);
+        party = decodeBlock(cartridgeMarker(version));
+        EXPECT_TRUE(SaveState(party, opened, pointer, systemFileIo(), [] { return false; }));
+        const Bytes after = readAll(name);
+        EXPECT_EQ(opened.entry, "Quick/Slot 2");
+        EXPECT_EQ(opened.content.bytes, after);
+        ASSERT_TRUE(opened.content.decoded);
+        EXPECT_EQ(opened.content.decoded->block(), cartridgeMarker(version));
+        EXPECT_EQ(decodeState(after, "Quick/Slot 2").block(), cartridgeMarker(version));
+        EXPECT_EQ(decodeState(after, "Quick/Slot 1").block(), cartridgeMarker(1));
+    }
+    expectPointerRestored();
+}
+
 TEST_F(ArchiveTest, WithoutANameOrWithAStaleOneNothingIsReadOrWritten) {
     const Bytes zsnes(300'000, 0x11);
     struct Case {
@@ -163,8 +205,11 @@ TEST_F(ArchiveTest, WithoutANameOrWithAStaleOneNothingIsReadOrWritten) {
         party = distinctParty();
         for (FileCommand command : {FileCommand::Load, FileCommand::Save}) {
             try {
-                (command == FileCommand::Load ? LoadState : SaveState)(party, name, pointer,
-                                                                       systemFileIo(), c.entry);
+                if (command == FileCommand::Load) {
+                    LoadState(party, name, pointer, systemFileIo(), c.entry);
+                } else {
+                    SaveState(party, name, pointer, systemFileIo(), c.entry);
+                }
                 ADD_FAILURE() << c.label << " accepted";
             } catch (const StateFileError& e) {
                 EXPECT_EQ(e.step(), FileStep::Format) << c.label;
@@ -194,6 +239,93 @@ TEST_F(ArchiveTest, ListingAFileThatIsNoArchive) {
     expectPointerRestored();
 }
 
+// The window's saves start from what the load, then each save, kept: the
+// bytes on the disk stay exactly what an independent decoder reads as the
+// state with the new block, save after save.
+TEST_P(RealStateTest, SavesFromWhatWasKeptChangeOnlyTheBlock) {
+    OpenState opened;
+    LoadState(party, opened, name, pointer);
+    const Bytes innerBefore = innermost(original);
+    const std::size_t at = GetParam().block;
+    for (int version : {2, 3, 2}) {
+        SCOPED_TRACE(version);
+        party = decodeBlock(cartridgeMarker(version));
+        EXPECT_TRUE(SaveState(party, opened, pointer, systemFileIo(), [] { return false; }));
+        const Bytes after = readAll(name);
+        EXPECT_EQ(opened.content.bytes.empty(), false);
+        EXPECT_EQ(opened.content.bytes, after);
+        EXPECT_EQ(opened.diskBlock, cartridgeMarker(version));
+        Bytes innerAfter = innermost(after);
+        ASSERT_EQ(innerAfter.size(), innerBefore.size());
+        const BlockBytes marker = cartridgeMarker(version);
+        EXPECT_TRUE(std::equal(marker.begin(), marker.end(), innerAfter.begin() + at));
+        std::copy_n(innerBefore.begin() + at, kBlockSize, innerAfter.begin() + at);
+        EXPECT_TRUE(innerAfter == innerBefore) << "a byte outside the block changed";
+    }
+    expectPointerRestored();
+}
+
+// The tests of this file that need no parameter.
+class StateFileFormatsTest : public StateFileTest {};
+
+// Another program rewrote the state after the load, outside the block: the
+// save decodes the new bytes rather than trusting what it kept.
+TEST_F(StateFileFormatsTest, ASaveDecodesAFileThatChangedSinceTheLoad) {
+    const Bytes original = readStateFixture("snes9x-1.63.000");
+    const std::string name = dir.write("game.000", original);
+    OpenState opened;
+    LoadState(party, opened, name, pointer);
+
+    Bytes inner = innermost(original);
+    inner[inner.size() - 1] ^= 0x5A;  // the emulator's own data, far from the block
+    dir.write("game.000", gzipIndependently(inner));
+    party = decodeBlock(cartridgeMarker(2));
+    EXPECT_TRUE(SaveState(party, opened, pointer, systemFileIo(), [] { return false; }));
+
+    const Bytes after = innermost(readAll(name));
+    const std::size_t at = blockOf("snes9x-1.63.000");
+    const BlockBytes marker = cartridgeMarker(2);
+    std::copy(marker.begin(), marker.end(), inner.begin() + at);
+    EXPECT_TRUE(after == inner) << "the other program's change was lost";
+}
+
+// RZIP packs the data in chunks: only the chunks that hold the block are
+// packed again, every other one is copied byte for byte.
+TEST_F(StateFileFormatsTest, AnRzipSaveRepacksOnlyTheChunksThatHoldTheBlock) {
+    const Bytes original = readStateFixture("retroarch-1.14-snes9x-rzip.state");
+    const std::string name = dir.write("game.state", original);
+    const auto chunksOf = [](const Bytes& file) {
+        std::vector<Bytes> chunks;
+        for (std::size_t at = 20; at + 4 <= file.size();) {
+            const std::size_t size = file[at] | (file[at + 1] << 8) | (file[at + 2] << 16) |
+                                     (std::size_t{file[at + 3]} << 24);
+            chunks.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(at),
+                                file.begin() + static_cast<std::ptrdiff_t>(at + 4 + size));
+            at += 4 + size;
+        }
+        return chunks;
+    };
+    const std::uint32_t chunkSize = original[8] | (original[9] << 8) | (original[10] << 16) |
+                                    (std::uint32_t{original[11]} << 24);
+    const std::size_t at = blockOf("retroarch-1.14-snes9x-rzip.state");
+    const std::size_t first = at / chunkSize;
+    const std::size_t last = (at + kBlockSize - 1) / chunkSize;
+
+    LoadState(party, name, pointer);
+    party = decodeBlock(cartridgeMarker(2));
+    SaveState(party, name, pointer);
+
+    const std::vector<Bytes> before = chunksOf(original);
+    const std::vector<Bytes> after = chunksOf(readAll(name));
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_GT(before.size(), 1u) << "the fixture has one chunk: nothing to copy";
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (i >= first && i <= last) continue;
+        EXPECT_TRUE(after[i] == before[i]) << "chunk " << i << " was packed again";
+    }
+    EXPECT_FALSE(after[first] == before[first]);
+}
+
 // A file the format layer refuses is neither read into Party nor written:
 // the message says what the file is.
 struct Refused {
@@ -219,8 +351,11 @@ TEST_P(RefusedFileTest, IsNotLoadedAndNotWritten) {
     party = distinctParty();
     for (FileCommand command : {FileCommand::Load, FileCommand::Save}) {
         try {
-            (command == FileCommand::Load ? LoadState : SaveState)(party, name, pointer,
-                                                                   systemFileIo(), "");
+            if (command == FileCommand::Load) {
+                LoadState(party, name, pointer, systemFileIo());
+            } else {
+                SaveState(party, name, pointer, systemFileIo());
+            }
             ADD_FAILURE() << "accepted";
         } catch (const StateFileError& e) {
             EXPECT_EQ(e.step(), FileStep::Format);
@@ -240,8 +375,8 @@ TEST_P(RefusedFileTest, IsNotLoadedAndNotWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RefusedFileTest,
-    ::testing::Values(Refused{"Snes9xVersion13", gzipIndependently(withSnes9xVersion("0013")),
-                              "it is a Snes9x snapshot of version 13"},
+    ::testing::Values(Refused{"Snes9xVersion15", gzipIndependently(withSnes9xVersion("0015")),
+                              "it is a Snes9x snapshot of version 15"},
                       Refused{"GzipAroundRandomBytes", gzipIndependently(randomBytes(100'000, 5)),
                               "it is gzip-compressed"},
                       Refused{"TruncatedGzip",
@@ -254,9 +389,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"Zstandard", Bytes{0x28, 0xB5, 0x2F, 0xFD, 0, 0, 0, 0},
                               "it is a Zstandard"}),
     [](const auto& info) { return std::string(info.param.label); });
-
-// The tests of this file that need no parameter.
-class StateFileFormatsTest : public StateFileTest {};
 
 // A state far larger than any emulator writes is refused before it is
 // decoded, so a stray archive can't fill the memory.

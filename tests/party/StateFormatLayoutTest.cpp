@@ -86,12 +86,12 @@ ByteVector faustWithoutPreview() {
     return bytes;
 }
 
-// A Snes9x block longer than 999,999 bytes before RAM: "------", then the
-// length in 4 bytes big-endian.
-ByteVector snes9xWithLongBlock() {
+// A Snes9x block longer than 999,999 bytes before RAM: "--" where the
+// digits go, the length in 4 bytes big-endian, ':' and the data, so its
+// header is 11 bytes like every other.
+ByteVector snes9xWithLongBlock(std::uint32_t length) {
     ByteVector bytes = snes9x();
-    ByteVector block = bytesOf("BIG:------");
-    const std::uint32_t length = 1'000'000;
+    ByteVector block = bytesOf("BIG:--");
     for (int shift : {24, 16, 8, 0}) block.push_back(static_cast<std::uint8_t>(length >> shift));
     block.push_back(':');
     block.resize(block.size() + length, 0x33);
@@ -99,7 +99,18 @@ ByteVector snes9xWithLongBlock() {
     return bytes;
 }
 
-const std::size_t kLongBlock = 15 + 1'000'000;
+// The snapshot with its version field changed; the blocks stay.
+ByteVector snes9xOfVersion(const std::string& version) {
+    ByteVector bytes = snes9x();
+    std::copy(version.begin(), version.end(), bytes.begin() + 9);
+    return bytes;
+}
+
+ByteVector ares() {
+    return readStateFixture("ares-126.bs1");
+}
+
+const std::size_t kLongBlock = 11 + 1'000'000;
 const std::size_t kPreview = 256 * 224 * 3;
 
 const Layout kLayouts[] = {
@@ -122,8 +133,15 @@ const Layout kLayouts[] = {
      },
      8 + 16 + 8 + 0x1A56A, 8 + 16 + 8},
     {"PlainSnes9xSnapshot", [] { return snes9x(); }, 0x1A56A, 0x1A56A},
-    {"Snes9xWithABlockOverAMillionBytes", [] { return snes9xWithLongBlock(); },
+    {"Snes9xWithABlockOverAMillionBytes", [] { return snes9xWithLongBlock(1'000'000); },
      0x1A56A + kLongBlock, 14},
+    {"Snes9xVersion10", [] { return snes9xOfVersion("0010"); }, 0x1A56A, 0x1A56A},
+    {"Snes9xVersion14Gzipped", [] { return gzipIndependently(snes9xOfVersion("0014")); }, 0x1A56A,
+     10},
+    {"AresWith8KiBCartridgeRam", [] { return inserted(ares(), 0x28B, 8 << 10); },
+     0x9C5E + (8 << 10), 0x28B},
+    {"AresWith2KiBCartridgeRam", [] { return inserted(ares(), 0x28B, 2 << 10); },
+     0x9C5E + (2 << 10), 0x28B},
     {"PlainMednafenState", [] { return faust(); }, 0x33ACC, 0x33ACC},
     {"MednafenWithoutPreview", [] { return gzipIndependently(faustWithoutPreview()); },
      0x33ACC - kPreview, 10},
@@ -189,6 +207,16 @@ const Head kHeads[] = {
     {"Bsnes", bytesOf("BST1\x1B"), true},
     {"BsnesStateFile", {0x00, 0x00, 0x22, 0x5A, 0x89, 0x0E, 0x02, 0x00}, true},
     {"Mesen", bytesOf("MSS\x01\x01\x02"), true},
+    {"Ares",
+     bytesOf(std::string("BST1\x01"
+                         "125\0\0\0\0\0\0\0\0\0\0\0\0\0",
+                         21)),
+     true},
+    {"Higan",
+     bytesOf(std::string("BST1\x77\x4E\x04\0"
+                         "115\0\0\0\0\0\0\0\0\0\0\0\0\0",
+                         24)),
+     true},
     {"Zstandard", {0x28, 0xB5, 0x2F, 0xFD}, true},
     {"Zip", bytesOf("PK\x03\x04"), true},
     {"Xz", {0xFD, '7', 'z', 'X', 'Z', 0x00}, true},

@@ -25,6 +25,9 @@ ByteVector faustState() {
 ByteVector mercuryPayload() {
     return firstChunkOf(readStateFixture("retroarch-1.14-bsnes-mercury-accuracy.state"));
 }
+ByteVector aresState() {
+    return readStateFixture("ares-126.bs1");
+}
 ByteVector v115Payload() {
     return firstChunkOf(readStateFixture("retroarch-1.14-bsnes-115.state"));
 }
@@ -109,11 +112,16 @@ const char* const kRzipDamaged =
 
 const Refusal kRefusals[] = {
     // Versions, profiles and layouts this editor does not know.
-    {"Snes9xVersion13", [] { return withBytes(snes9xSnapshot(), 9, "0013"); },
-     "it is a Snes9x snapshot of version 13, which this editor does not read"},
-    {"Snes9xVersion13Gzipped",
-     [] { return gzipIndependently(withBytes(snes9xSnapshot(), 9, "0013")); },
-     "it is a Snes9x snapshot of version 13, which this editor does not read"},
+    {"Snes9xVersion9", [] { return withBytes(snes9xSnapshot(), 9, "0009"); },
+     "it is a Snes9x snapshot of version 9, which this editor does not read"},
+    {"Snes9xVersion15Gzipped",
+     [] { return gzipIndependently(withBytes(snes9xSnapshot(), 9, "0015")); },
+     "it is a Snes9x snapshot of version 15, which this editor does not read"},
+    {"Snes9xVersion15InRastate",
+     [] {
+         return rastateOf({{"MEM ", withBytes(snes9xSnapshot(), 9, "0015")}});
+     },
+     "it is a Snes9x snapshot of version 15, which this editor does not read"},
     {"RzipVersion2",
      [] { return withBytes(readStateFixture("retroarch-1.14-snes9x-rzip.state"), 6, "\x02"); },
      "it is a RetroArch state compressed with RZIP version 2, which this editor does not read"},
@@ -158,6 +166,22 @@ const Refusal kRefusals[] = {
      "it is a bsnes v115 state, but cut short or damaged"},
     {"BsnesVersion114", [] { return withBytes(v115Payload(), 8, std::string("114\0\0", 5)); },
      "it is a bsnes state of version \"114\", which this editor does not read"},
+    {"AresVersion131", [] { return withBytes(aresState(), 5, std::string("v131\0", 5)); },
+     "it is an ares state of version \"v131\", which this editor does not read"},
+    {"AresSizeFitsNoCartridgeRam", [] { return grown(aresState(), 100); },
+     "it is an ares state whose size fits no cartridge save RAM"},
+    {"AresCartridgeRamOver512KiB", [] { return grown(aresState(), 1024 << 10); },
+     "it is an ares state whose size fits no cartridge save RAM"},
+    {"AresCutShort", [] { return cut(aresState(), 0x9C5E + 384); },
+     "it is an ares state whose size fits no cartridge save RAM"},
+    {"AresHeaderOnly", [] { return cut(aresState(), 21); },
+     "it is an ares state whose size fits no cartridge save RAM"},
+    {"HiganState", [] { return withBytes(v115Payload(), 8, std::string("115\0\0", 5)); },
+     "it is a higan state, which this editor does not read"},
+    // Packed by RetroArch, the same header is its bsnes core's, not higan's.
+    {"BsnesVersion115InRzip",
+     [] { return rzipOf(withBytes(v115Payload(), 8, std::string("115\0\0", 5)), 131072); },
+     "it is a bsnes state of version \"115\", which this editor does not read"},
     {"MednafenWithoutWram",
      [] { return withBytes(faustState(), find(faustState(), "WRAM"), "WRAX"); },
      "it is a Mednafen state of a system or module this editor does not read"},
@@ -175,6 +199,14 @@ const Refusal kRefusals[] = {
      },
      "it is a RetroArch state, but cut short or damaged"},
     {"Snes9xBlockPastTheEnd", [] { return cut(snes9xSnapshot(), 0x10B97 + 100); },
+     "it is a Snes9x snapshot, but cut short or damaged"},
+    {"Snes9xLongBlockPastTheEnd",
+     [] {
+         ByteVector bytes = snes9xSnapshot();
+         const ByteVector block{'B', 'I', 'G', ':', '-', '-', 0x7F, 0xFF, 0xFF, 0xFF, ':'};
+         bytes.insert(bytes.begin() + 14, block.begin(), block.end());
+         return bytes;
+     },
      "it is a Snes9x snapshot, but cut short or damaged"},
     {"Snes9xWithoutRam",
      [] { return withBytes(snes9xSnapshot(), find(snes9xSnapshot(), "RAM:131072:"), "RAX"); },

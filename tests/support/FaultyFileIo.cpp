@@ -1,6 +1,6 @@
 #include "tests/support/FaultyFileIo.h"
 
-#include <unistd.h>
+#include <cerrno>
 
 namespace brindlemoor::testing {
 
@@ -13,12 +13,12 @@ bool FaultyFileIo::failsNow(Fault step, int& calls) {
     return fault == step && inFaultWindow(calls);
 }
 
-int FaultyFileIo::open(const char* path, int flags) {
+int FaultyFileIo::open(const char* path, OpenFor purpose) {
     if (failsNow(Fault::Open, openCalls_)) {
         errno = error;
         return -1;
     }
-    const int fd = ForwardingFileIo::open(path, flags);
+    const int fd = ForwardingFileIo::open(path, purpose);
     if (fd >= 0) ++opens_;
     return fd;
 }
@@ -29,6 +29,14 @@ int FaultyFileIo::checkRegular(int fd, bool* isRegular) {
         return -1;
     }
     return ForwardingFileIo::checkRegular(fd, isRegular);
+}
+
+int FaultyFileIo::fileSize(int fd, std::int64_t* size) {
+    if (failsNow(Fault::FileSize, sizes_)) {
+        errno = error;
+        return -1;
+    }
+    return ForwardingFileIo::fileSize(fd, size);
 }
 
 // A short piece of the request, then the error on the next call: the
@@ -83,12 +91,12 @@ int FaultyFileIo::realPath(const char* path, std::string* resolved) {
     return ForwardingFileIo::realPath(path, resolved);
 }
 
-int FaultyFileIo::create(const char* path, int flags, mode_t mode) {
+int FaultyFileIo::create(const char* path, std::uint32_t mode) {
     if (failsNow(Fault::Create, creates_)) {
         errno = error;
         return -1;
     }
-    const int fd = ForwardingFileIo::create(path, flags, mode);
+    const int fd = ForwardingFileIo::create(path, mode);
     if (fd >= 0) ++opens_;
     return fd;
 }
@@ -101,7 +109,7 @@ int FaultyFileIo::permissions(int fd, FileAccess* access) {
     return ForwardingFileIo::permissions(fd, access);
 }
 
-int FaultyFileIo::setPermissions(int fd, mode_t mode) {
+int FaultyFileIo::setPermissions(int fd, std::uint32_t mode) {
     if (failsNow(Fault::SetPermissions, permissionWrites_)) {
         errno = error;
         return -1;

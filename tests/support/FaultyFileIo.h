@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cerrno>
 #include <optional>
 
 #include "party/StateFileError.h"
+#include "tests/support/Errno.h"
 #include "tests/support/ForwardingFileIo.h"
 
 namespace brindlemoor::testing {
@@ -16,6 +16,7 @@ class FaultyFileIo final : public ForwardingFileIo {
         None,
         Open,
         CheckRegular,
+        FileSize,
         Read,
         ShortRead,
         Write,
@@ -38,16 +39,17 @@ class FaultyFileIo final : public ForwardingFileIo {
     // How many calls fail from there on (an interrupted call fails once).
     int failTimes = 1'000'000;
 
-    int open(const char* path, int flags) override;
+    int open(const char* path, OpenFor purpose) override;
     int checkRegular(int fd, bool* isRegular) override;
+    int fileSize(int fd, std::int64_t* size) override;
     ssize_t pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override;
     ssize_t pwrite(int fd, const void* buffer, std::size_t count, std::int64_t offset) override;
     int fsync(int fd) override;
     int close(int fd) override;
     int realPath(const char* path, std::string* resolved) override;
-    int create(const char* path, int flags, mode_t mode) override;
+    int create(const char* path, std::uint32_t mode) override;
     int permissions(int fd, FileAccess* access) override;
-    int setPermissions(int fd, mode_t mode) override;
+    int setPermissions(int fd, std::uint32_t mode) override;
     int rename(const char* from, const char* to) override;
     int unlink(const char* path) override;
 
@@ -58,7 +60,8 @@ class FaultyFileIo final : public ForwardingFileIo {
     bool failsNow(Fault step, int& calls);
     bool inFaultWindow(int calls) const;
 
-    int openCalls_ = 0, opens_ = 0, checks_ = 0, reads_ = 0, writes_ = 0, flushes_ = 0, closes_ = 0;
+    int openCalls_ = 0, opens_ = 0, checks_ = 0, sizes_ = 0, reads_ = 0, writes_ = 0, flushes_ = 0,
+        closes_ = 0;
     int realPaths_ = 0, creates_ = 0, permissionReads_ = 0, permissionWrites_ = 0, renames_ = 0,
         unlinks_ = 0;
 };

@@ -12,13 +12,17 @@ class ForwardingFileIo : public FileIo {
   public:
     FileIo* inner = &systemFileIo();
 
-    int open(const char* path, int flags) override {
+    int open(const char* path, OpenFor purpose) override {
         beforeCall();
-        return inner->open(path, flags);
+        return inner->open(path, purpose);
     }
     int checkRegular(int fd, bool* isRegular) override {
         beforeCall();
         return inner->checkRegular(fd, isRegular);
+    }
+    int fileSize(int fd, std::int64_t* size) override {
+        beforeCall();
+        return inner->fileSize(fd, size);
     }
     ssize_t pread(int fd, void* buffer, std::size_t count, std::int64_t offset) override {
         beforeCall();
@@ -40,19 +44,19 @@ class ForwardingFileIo : public FileIo {
         beforeCall();
         return inner->realPath(path, resolved);
     }
-    int create(const char* path, int flags, mode_t mode) override {
+    int create(const char* path, std::uint32_t mode) override {
         beforeCall();
-        return inner->create(path, flags, mode);
+        return inner->create(path, mode);
     }
     int permissions(int fd, FileAccess* access) override {
         beforeCall();
         return inner->permissions(fd, access);
     }
-    int setOwner(int fd, uid_t owner, gid_t group) override {
+    int setOwner(int fd, std::uint32_t owner, std::uint32_t group) override {
         beforeCall();
         return inner->setOwner(fd, owner, group);
     }
-    int setPermissions(int fd, mode_t mode) override {
+    int setPermissions(int fd, std::uint32_t mode) override {
         beforeCall();
         return inner->setPermissions(fd, mode);
     }

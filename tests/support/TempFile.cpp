@@ -1,18 +1,29 @@
 #include "tests/support/TempFile.h"
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
-#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <stdexcept>
 
 namespace brindlemoor::testing {
 
+// A new folder under a name nobody has (create_directory makes it or finds
+// it taken), private enough for tests on Linux and Windows alike.
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brindlemoor-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    static std::random_device seed;
+    std::mt19937_64 random(seed());
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate = base / ("brindlemoor-" + std::to_string(random() % 1'000'000'000u));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("could not make a temporary folder in " + base.string());
 }
 
 TempDir::~TempDir() {
@@ -41,10 +52,15 @@ Bytes readAll(const std::string& fileName) {
     return bytes;
 }
 
+// Windows has no FIFOs: the tests that need one are built for Linux only.
 std::string makeFifo(const std::filesystem::path& at) {
+#ifndef _WIN32
     if (::mkfifo(at.c_str(), 0600) != 0)
         throw std::runtime_error("mkfifo failed for " + at.string());
     return at.string();
+#else
+    throw std::runtime_error("no FIFO can be made on Windows: " + at.string());
+#endif
 }
 
 Bytes randomBytes(std::size_t count, std::uint32_t seed) {

@@ -194,7 +194,7 @@ EditorSnapshot snapshot(EditorHarness& editor) {
             editor.boxTexts(),
             editor.window.findChild<QWidget*>("picOptions")->isEnabled(),
             editor.tabs()->currentIndex(),
-            editor.dialog.FileName};
+            editor.window.openedState().FileName};
 }
 
 TEST(AboutWindowTest, ShowsModallyOverTheEditorBeforeAndAfterLoadAndChangesNothing) {

@@ -47,7 +47,7 @@ class EditorCommandsTest : public ::testing::Test {
 TEST_F(EditorCommandsTest, LoadEnablesThePanelAndSaveAndShowsTheFirstMember) {
     editor.load(fileA);
     EXPECT_TRUE(editor.messages.shown.empty());
-    EXPECT_EQ(editor.dialog.FileName, fileA);
+    EXPECT_EQ(editor.window.openedState().FileName, fileA);
     EXPECT_TRUE(panel()->isEnabled());
     EXPECT_TRUE(editor.action("mnuFileSave")->isEnabled());
     EXPECT_EQ(editor.state.CurrentMember, 1);
@@ -182,7 +182,7 @@ TEST_F(EditorCommandsTest, SecondLoadThatEndsInItsDialogKeepsTheFileAndTheEdits)
 
         EXPECT_EQ(fresh.dialog.shown, 2);
         EXPECT_EQ(fresh.dialog.startedFrom.back(), fileA) << "the dialog starts at the file";
-        EXPECT_EQ(fresh.dialog.FileName, fileA);
+        EXPECT_EQ(fresh.window.openedState().FileName, fileA);
         EXPECT_EQ(fresh.state.Party, edited);
         EXPECT_EQ(fresh.box(Box::txtLevel)->text(), "42");
         EXPECT_TRUE(fresh.messages.shown.empty());
@@ -199,7 +199,7 @@ TEST_F(EditorCommandsTest, CancelledFirstLoadChangesNothing) {
     editor.window.mnuFileLoad_Click();
     EXPECT_FALSE(panel()->isEnabled());
     EXPECT_FALSE(editor.action("mnuFileSave")->isEnabled());
-    EXPECT_TRUE(editor.dialog.FileName.empty());
+    EXPECT_TRUE(editor.window.openedState().FileName.empty());
     EXPECT_EQ(editor.state.CurrentMember, 0);
     EXPECT_EQ(editor.io.calls, 0);
     EXPECT_TRUE(editor.messages.shown.empty());
@@ -209,7 +209,7 @@ TEST_F(EditorCommandsTest, SecondLoadReplacesThePartyAndBecomesSavesTarget) {
     editor.load(fileA);
     editor.box(Box::txtLevel)->setText("5");
     editor.load(fileB);
-    EXPECT_EQ(editor.dialog.FileName, fileB);
+    EXPECT_EQ(editor.window.openedState().FileName, fileB);
     EXPECT_EQ(editor.box(Box::txtLevel)->text(), "10");
     editor.window.mnuFileSave_Click();
     EXPECT_EQ(readAll(fileA)[static_cast<std::size_t>(kBlockOffset)], 10) << "first file untouched";

@@ -150,12 +150,12 @@ TEST_P(DropTest, BeforeAnyLoad) {
     EXPECT_EQ(editor.box(Box::txtLevel)->text(), data.opens ? QStringLiteral("203") : QString())
         << "the box must never take the dropped address as text";
     if (data.opens) {
-        EXPECT_EQ(editor.dialog.FileName, fileB);
+        EXPECT_EQ(editor.window.openedState().FileName, fileB);
         EXPECT_EQ(editor.state.CurrentMember, 3);
         EXPECT_TRUE(save()->isEnabled());
         EXPECT_TRUE(editor.box(Box::txtLevel)->isEnabled());
     } else {
-        EXPECT_EQ(editor.dialog.FileName, "");
+        EXPECT_EQ(editor.window.openedState().FileName, "");
         EXPECT_EQ(editor.state.Party, PartyTable{});
         EXPECT_FALSE(save()->isEnabled());
         EXPECT_FALSE(editor.box(Box::txtLevel)->isEnabled());
@@ -179,12 +179,12 @@ TEST_P(DropTest, AfterALoadAndAnEdit) {
 
     EXPECT_EQ(editor.messages.shown.size(), data.message ? 1u : 0u);
     if (data.opens) {
-        EXPECT_EQ(editor.dialog.FileName, fileB);
+        EXPECT_EQ(editor.window.openedState().FileName, fileB);
         EXPECT_EQ(editor.state.Party(1).Level, 201);
         EXPECT_EQ(readAll(fileA), bytesA);
         EXPECT_EQ(blockOf(readAll(fileB)), blockOf(bytesB)) << "B saved as it was read";
     } else {
-        EXPECT_EQ(editor.dialog.FileName, fileA);
+        EXPECT_EQ(editor.window.openedState().FileName, fileA);
         EXPECT_EQ(editor.state.Party, edited);
         EXPECT_EQ(editor.box(Box::txtLevel)->text(), QStringLiteral("77"));
         EXPECT_EQ(readAll(fileA)[static_cast<std::size_t>(kBlockOffset)], 77);
@@ -251,7 +251,7 @@ TEST_F(DropRulesTest, ADropWhoseDataCanNoLongerBeReadOpensTheFileThatEntered) {
         QApplication::sendEvent(&editor.window, &dropped);
         QApplication::processEvents();
         EXPECT_EQ(dropped.isAccepted(), step.opens);
-        EXPECT_EQ(editor.dialog.FileName, step.opens ? fileB : "");
+        EXPECT_EQ(editor.window.openedState().FileName, step.opens ? fileB : "");
     }
 }
 
@@ -274,7 +274,7 @@ TEST_F(DropRulesTest, NoDropWhileAModalWindowIsOpen) {
     modal.exec();
     QApplication::processEvents();
     EXPECT_FALSE(accepted);
-    EXPECT_EQ(editor.dialog.FileName, "");
+    EXPECT_EQ(editor.window.openedState().FileName, "");
     EXPECT_EQ(editor.state.Party, PartyTable{});
 }
 

@@ -206,6 +206,7 @@ TEST(OtherEmulatorsWindowTest, AnArchiveAsksWhichStateAndSavesTheChosenOne) {
         EXPECT_EQ(shown, (QStringList{"Quick/Slot 1", "Quick/Slot 2"}));
         EXPECT_EQ(selectedAtFirst, 0);
         ASSERT_TRUE(opened.loaded());
+        EXPECT_EQ(opened.window().openedState().entry, "Quick/Slot 2");
 
         QLineEdit* level = opened.window().box(Box::txtLevel);
         level->selectAll();
@@ -261,7 +262,8 @@ TEST(OtherEmulatorsWindowTest, CancellingTheQuestionLeavesEverythingAsItWas) {
         editor.load(archive);
         EXPECT_EQ(asked, 1);
         EXPECT_TRUE(editor.messages.shown.empty());
-        EXPECT_EQ(editor.dialog.FileName, first);
+        EXPECT_EQ(editor.window.openedState().FileName, first);
+        EXPECT_TRUE(editor.window.openedState().entry.empty());
         EXPECT_EQ(editor.boxTexts(), boxes);
         editor.window.mnuFileSave_Click();  // still the first file, with the edit
         EXPECT_EQ(readAll(archive), original);

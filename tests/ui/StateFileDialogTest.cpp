@@ -45,32 +45,28 @@ TEST_F(StateFileDialogTest, OffersTheStateFiltersAndReturnsTheChosenPath) {
         static_cast<QDialog*>(shown)->accept();  // as the Open button does
     });
     std::string chosen;
-    EXPECT_EQ(dialog.show(&owner, chosen), StateFileDialog::Result::Chosen);
+    EXPECT_EQ(dialog.show(&owner, "", chosen), StateFileDialog::Result::Chosen);
     EXPECT_EQ(chosen, first);
-    EXPECT_TRUE(dialog.FileName.empty()) << "the window decides when the name is kept";
 }
 
-TEST_F(StateFileDialogTest, StartsAtTheRememberedFile) {
-    dialog.FileName = second;
+TEST_F(StateFileDialogTest, StartsAtTheGivenFile) {
     ModalWatch watch = whenDialogShows([this](QFileDialog* shown) {
         EXPECT_EQ(shown->selectedFiles(), QStringList{QString::fromStdString(second)});
         static_cast<QDialog*>(shown)->accept();  // as the Open button does
     });
     std::string chosen;
-    EXPECT_EQ(dialog.show(&owner, chosen), StateFileDialog::Result::Chosen);
+    EXPECT_EQ(dialog.show(&owner, second, chosen), StateFileDialog::Result::Chosen);
     EXPECT_EQ(chosen, second);
 }
 
 TEST_F(StateFileDialogTest, CancelIsToldApartFromAChoice) {
-    dialog.FileName = first;
     ModalWatch watch = whenDialogShows([this](QFileDialog* shown) {
         shown->selectFile(QString::fromStdString(second));
         shown->reject();
     });
     std::string chosen = "untouched";
-    EXPECT_EQ(dialog.show(&owner, chosen), StateFileDialog::Result::Cancelled);
+    EXPECT_EQ(dialog.show(&owner, first, chosen), StateFileDialog::Result::Cancelled);
     EXPECT_EQ(chosen, "untouched");
-    EXPECT_EQ(dialog.FileName, first);
 }
 
 // Which filter lists which of the names each emulator gives its states. The
@@ -83,8 +79,9 @@ TEST(StateFileFilterTest, EachEmulatorsNamesAreListedUnderItsFilter) {
         {"game.zst", 0},    {"game.zs1", 0},     {"game.zs9", 0},        {"game.000", 1},
         {"game.009", 1},    {"game.oops", 1},    {"game.frz", 1},        {"game.state", 2},
         {"game.state1", 2}, {"game.state12", 2}, {"game.state.auto", 2}, {"game.mc0", 3},
-        {"game.mc9", 3},    {"game.mca", 3},     {"game.sfc", 4},        {"game.010", 4},
-        {"game.mcb", 4},    {"game.statex", 4},
+        {"game.mc9", 3},    {"game.mca", 3},     {"Slot 1.bst", 4},      {"game.bsz", 4},
+        {"game.bs1", 5},    {"game.bs9", 5},     {"game_1.mss", 6},      {"game.sfc", 7},
+        {"game.010", 7},    {"game.mcb", 7},     {"game.statex", 7},     {"game.bs0", 7},
     };
     const QRegularExpression patterns(QStringLiteral("\\((.*)\\)$"));
     for (const auto& [name, expected] : kNames) {

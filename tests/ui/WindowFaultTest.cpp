@@ -51,12 +51,12 @@ const StepFailure kStepFailures[] = {
     {"SaveShortWrite", Command::Save, Fault::ShortWrite, 1, FileStep::Write},
     {"SaveFlush", Command::Save, Fault::Flush, 1, FileStep::Flush},
     {"SaveClose", Command::Save, Fault::Close, 1, FileStep::Close},
-    // The window's Save opens the file three times: to see whether another
-    // program changed the block, to write, and to read the block back. Each
-    // reads the file's first bytes, to tell its format, before the block.
-    {"SaveReadBackOpen", Command::Save, Fault::Open, 3, FileStep::ReadBack},
+    // The window's Save opens the file twice: to see whether another program
+    // changed the block and write it, and to read the block back. Each reads
+    // the file's first bytes, to tell its format, before the block.
+    {"SaveReadBackOpen", Command::Save, Fault::Open, 2, FileStep::ReadBack},
     {"SaveRead", Command::Save, Fault::Read, 1, FileStep::Read},
-    {"SaveReadBackRead", Command::Save, Fault::Read, 4, FileStep::ReadBack},
+    {"SaveReadBackRead", Command::Save, Fault::Read, 3, FileStep::ReadBack},
 };
 
 // Failures of the file itself; the system gives the reason.
@@ -181,7 +181,7 @@ TEST_P(WindowFaultTest, OneMessageTheEditsStayAndTheNextSaveWritesThem) {
     EXPECT_EQ(editor.state.Party, edited);
     EXPECT_EQ(editor.state.CurrentMember, 3);
     EXPECT_EQ(editor.boxTexts(), shown);
-    EXPECT_EQ(editor.dialog.FileName, fileA);
+    EXPECT_EQ(editor.window.openedState().FileName, fileA);
     EXPECT_TRUE(panel()->isEnabled());
     EXPECT_TRUE(editor.action("mnuFileSave")->isEnabled());
     EXPECT_TRUE(editor.window.isVisible());
@@ -230,7 +230,7 @@ TEST_P(WindowFirstLoadFaultTest, OneMessageAndNothingChanges) {
     EXPECT_EQ(editor.messages.shown[0], expectedMessage(row, name));
     EXPECT_EQ(editor.state.Party, PartyTable{});
     EXPECT_EQ(editor.state.CurrentMember, 0);
-    EXPECT_TRUE(editor.dialog.FileName.empty());
+    EXPECT_TRUE(editor.window.openedState().FileName.empty());
     EXPECT_FALSE(editor.window.findChild<QWidget*>(QStringLiteral("picOptions"))->isEnabled());
     EXPECT_FALSE(editor.action("mnuFileSave")->isEnabled());
     EXPECT_TRUE(editor.box(Box::txtLevel)->text().isEmpty());

@@ -87,7 +87,7 @@ TEST_P(WindowSpecialFileTest, ChosenBeforeAnyLoadIsRefusedWithOneMessage) {
     EXPECT_TRUE(message.contains(QString::fromStdString(name))) << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromLatin1(GetParam().reason))) << message.toStdString();
     EXPECT_EQ(editor.state.Party, PartyTable{});
-    EXPECT_TRUE(editor.dialog.FileName.empty());
+    EXPECT_TRUE(editor.window.openedState().FileName.empty());
     EXPECT_FALSE(save()->isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -104,7 +104,7 @@ TEST_P(WindowSpecialFileTest, ChosenAfterALoadKeepsTheFileAndTheEdits) {
     ASSERT_EQ(editor.messages.shown.size(), 1u);
     EXPECT_EQ(editor.state.Party, edited);
     EXPECT_EQ(editor.box(Box::txtExpP)->text(), "765432");
-    EXPECT_EQ(editor.dialog.FileName, fileA);
+    EXPECT_EQ(editor.window.openedState().FileName, fileA);
     save()->trigger();
     EXPECT_EQ(editor.messages.shown.size(), 1u);
     const Bytes after = readAll(fileA);
@@ -207,7 +207,7 @@ TEST(WindowRealDialog, AFifoPickedInTheDialogIsRefusedAndAFolderCantBePicked) {
     EXPECT_TRUE(messages.shown[0].contains(QString::fromStdString(fifo)));
     EXPECT_TRUE(messages.shown[0].contains(QStringLiteral("not a regular file")));
     EXPECT_EQ(state.Party, PartyTable{});
-    EXPECT_TRUE(dialog.FileName.empty());
+    EXPECT_TRUE(window.openedState().FileName.empty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

@@ -5,6 +5,8 @@
 # bsnes-mercury state, member 2's Level is typed and Ctrl+S saves; afterwards
 # the container is the same kind, its permission bits are kept, and inside it
 # only the party block differs. A plain state keeps its inode and size. Then
+# the same for a gzip state whose name is 250 bytes long, near the folder's
+# limit, which leaves no room to add to the name of the new copy. Then
 # the party of the gzip state is changed by another process: Ctrl+S asks,
 # Escape writes nothing, and Ctrl+S with Alt+O (Overwrite) writes.
 #   real_formats_test.sh PATH/TO/brindlemoor-editor PATH/TO/tests/data/states
@@ -16,7 +18,8 @@ fixtures="$(realpath "$2")"
 command -v python3 >/dev/null || fail "python3 is missing (Debian: python3)"
 
 states="$HOME/states"
-mkdir "$states"
+mkdir "$states" "$HOME/originals"
+edits=0
 
 # The manifest and the unpacking of the states, apart from the editor's.
 export PYTHONPATH="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)"
@@ -53,12 +56,13 @@ print(next(s.block for s in real_states.manifest(sys.argv[1]) if s.file == sys.a
 EOF
 }
 
+# gone RE: waits until no shown window's caption matches RE (60 s at most).
 gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    local end=$((SECONDS + 60))
+    while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$end" ] || return 1
         sleep 0.1
     done
-    return 1
 }
 
 # start: a new editor with no file; sets pid and window.
@@ -82,7 +86,9 @@ open_by_dialog() {
     xdotool type --delay 50 "$1"
     xdotool key --clearmodifiers Return
     gone '^Open$' || fail "the dialog did not close on Return"
-    sleep 0.5
+    # The keys that follow go to the window with the focus: wait until the
+    # editor's window has it back, however long a loaded machine takes.
+    xdotool windowfocus --sync "$window"
 }
 
 quit() {
@@ -98,9 +104,13 @@ edit() {
     local name="$1" fixture="$2" mode="$3" kind="$4"
     local state="$states/$name" offset
     offset="$(block_of "$fixture")"
+    # Beside the states, not among them, and short: a name may be as long as
+    # the folder allows.
+    edits=$((edits + 1))
+    local original="$HOME/originals/$edits"
     cp "$fixtures/$fixture" "$state"
     chmod "$mode" "$state"
-    cp "$state" "$state.original"
+    cp "$state" "$original"
     local inode size
     inode="$(stat -c %i "$state")"
     size="$(stat -c %s "$state")"
@@ -118,7 +128,7 @@ edit() {
     levels="$(decoded "$state" "$offset")"
     [ "$levels" = "$kind 31 77 116 20" ] ||
         fail "$name reads '$levels', not '$kind 31 77 116 20'"
-    same_outside "$state.original" "$state" "$offset" ||
+    same_outside "$original" "$state" "$offset" ||
         fail "$name: a byte outside the party block changed"
     [ "$(stat -c %a "$state")" = "$mode" ] || fail "$name lost its permission bits"
     if [ "$kind" = plain ]; then
@@ -130,7 +140,8 @@ edit() {
 edit slot.000 snes9x-1.63.000 640 gzip
 edit slot.state retroarch-1.14-snes9x-rzip.state 660 rzip
 edit mercury.state retroarch-1.14-bsnes-mercury-accuracy.state 644 plain
-[ "$(find "$states" -mindepth 1 | wc -l)" = 6 ] ||
+edit "$(printf 'n%.0s' $(seq 246)).000" snes9x-1.63.000 640 gzip
+[ "$(find "$states" -mindepth 1 | wc -l)" = 4 ] ||
     fail "files were left beside the states: $(find "$states" -mindepth 1)"
 
 # The party on disk changes after Load: the question, Escape, then Overwrite.

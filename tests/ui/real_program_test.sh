@@ -4,7 +4,8 @@
 # dialog (Ctrl+O, Escape), opens and closes the about window (Alt+A, Escape)
 # and leaves with Alt+F, E (File > Exit). Then starts it twice more with a
 # file named on the command line: a state, which opens, is edited by keys
-# and saved, and a missing file, which gets one message over the window.
+# and saved (once under a Latin-1 name, not UTF-8), and a missing file, which
+# gets one message over the window.
 #   real_program_test.sh PATH/TO/brindlemoor-editor
 set -euo pipefail
 
@@ -126,6 +127,32 @@ cmp -s <(head -c "$block" "$states/slot.zs1") <(head -c "$block" "$states/origin
 cmp -s <(tail -c +$((block + 385)) "$states/slot.zs1") <(tail -c +$((block + 385)) "$states/original") ||
     fail "a byte after the party block changed"
 [ "$(stat -c %s "$states/slot.zs1")" = "$size" ] || fail "the file's length changed"
+
+# A name that is not UTF-8 (Latin-1, as on old disks) opens by its bytes,
+# and saves.
+latin1="$(printf 'caf\351.zs1')"
+cp "$states/original" "$states/$latin1"
+"$editor" "$states/$latin1" &
+pid=$!
+track "$pid"
+window="$(window_named '^Brindlemoor Editor v1\.0$')" ||
+    fail "the editor window did not appear when started with a Latin-1 name"
+xdotool windowfocus --sync "$window"
+sleep 0.5
+if xdotool search --onlyvisible --name '^Brindlemoor Editor$' >/dev/null 2>&1; then
+    fail "the Latin-1 name did not open (a message came up)"
+fi
+xdotool key --clearmodifiers Tab
+xdotool type --delay 50 42
+xdotool key --clearmodifiers ctrl+s
+sleep 0.5
+xdotool key --clearmodifiers alt+f
+sleep 0.3
+xdotool key --clearmodifiers e
+timeout 30 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
+[ "$(od -An -tu1 -j "$block" -N1 "$states/$latin1" | tr -d ' ')" = 42 ] ||
+    fail "the state with a Latin-1 name was not saved"
+[ "$(ls "$states" | wc -l)" = 3 ] || fail "saving the Latin-1 name made another file: $(ls "$states")"
 
 # A file that can't be opened: one message over the window, which stays.
 "$editor" "$states/gone.zs1" &

@@ -3,8 +3,9 @@
 # display of xvfb-run (its x11 backend); the editor gets no DISPLAY and talks
 # to weston alone. Keys typed with xdotool into weston's X window reach the
 # Wayland client weston has focused. With a state named on the command line,
-# Tab and typing change member 1's Level and Ctrl+S saves it; Ctrl+O shows the
-# file dialog and Alt+A the about window; Alt+F, E ends the program. Then no
+# Tab and typing change member 1's Level and Ctrl+S saves it; each window is
+# maximised with a click on its title bar's button and the edits go on; Ctrl+O
+# shows the file dialog and Alt+A the about window; Alt+F, E ends the program. Then no
 # qt.qpa warning may have been printed and no X window may belong to the
 # editor. Fails, never skips, when weston is missing.
 #   wayland_test.sh PATH/TO/brindlemoor-editor
@@ -16,10 +17,11 @@ command -v weston >/dev/null || fail "weston is missing (Debian: weston)"
 command -v xwininfo >/dev/null || fail "xwininfo is missing (Debian: x11-utils)"
 [ -n "${DISPLAY:-}" ] || fail "no X display for weston: run under xvfb-run"
 
-# Waits up to 60 s (the sanitizer build under load is slow) for a command to
-# succeed.
+# Waits for a command to succeed: up to 180 s, as keys pass through X,
+# weston and Wayland to the editor, which on a loaded machine (or under the
+# sanitizers) has taken over a minute.
 wait_until() {
-    local end=$((SECONDS + 60))
+    local end=$((SECONDS + 180))
     until "$@"; do
         [ "$SECONDS" -lt "$end" ] || return 1
         sleep 0.1
@@ -56,11 +58,11 @@ env -u DISPLAY -u XAUTHORITY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
 pid=$!
 track "$pid"
 
-# logged FROM REGEX [SECONDS]: waits up to SECONDS (60) until the log has a
+# logged FROM REGEX [SECONDS]: waits up to SECONDS (180) until the log has a
 # line matching REGEX after its first FROM lines; fails if the editor ends
 # first.
 logged() {
-    local from="$1" regex="$2" end=$((SECONDS + ${3:-60}))
+    local from="$1" regex="$2" end=$((SECONDS + ${3:-180}))
     until tail -n +"$((from + 1))" "$log" | grep -Eq -- "$regex"; do
         kill -0 "$pid" 2>/dev/null || {
             tail -n 20 "$log" >&2
@@ -101,13 +103,156 @@ xdotool key --clearmodifiers Tab
 xdotool type --delay 50 42
 xdotool key --clearmodifiers ctrl+s
 level() { od -An -tu1 -j "$block" -N1 "$state" | tr -d ' '; }
-wait_until test "$(level)" = 42 ||
+# Read again at each try: the value comes once the editor has saved.
+level_is() { [ "$(level)" = "$1" ]; }
+wait_until level_is 42 ||
     fail "member 1's Level in the file is $(level), not 42: typing or Ctrl+S did not arrive"
 cmp -s <(head -c "$block" "$state") <(head -c "$block" "$HOME/original") ||
     fail "a byte before the party block changed"
 cmp -s <(tail -c +$((block + 385)) "$state") <(tail -c +$((block + 385)) "$HOME/original") ||
     fail "a byte after the party block changed"
 [ "$(stat -c %s "$state")" = "$size" ] || fail "the file's length changed"
+
+# Qt draws the title bars itself under weston, with a maximise button whatever
+# the window's flags, and the windows are fixed in size. Each is maximised
+# with a real click on that button; weston then requires the window to take
+# the size it gives, or it ends the program. The edits must survive, and be
+# saved.
+
+# surface_of TOPLEVEL: the xdg_surface and wl_surface ids under a toplevel.
+surface_of() {
+    local xdg
+    xdg="$(grep -E "xdg_surface@[0-9]+\.get_toplevel\(new id xdg_toplevel@$1\)" "$log" |
+        tail -n 1 | sed -E 's/.*xdg_surface@([0-9]+)\.get_toplevel.*/\1/')"
+    echo "$xdg $(grep -E "get_xdg_surface\(new id xdg_surface@$xdg, wl_surface@[0-9]+\)" "$log" |
+        tail -n 1 | sed -E 's/.*wl_surface@([0-9]+)\)$/\1/')"
+}
+# origin_of SURFACE: where the surface's top-left corner lies in weston's X
+# window. The pointer sweeps the output from weston's own panel (where no
+# window lies) until the editor hears it enter that surface, at a point it
+# names in the surface's own coordinates.
+origin_of() {
+    local surface="$1" x y from hit
+    for y in 10 $(seq 60 90 590); do
+        for x in $(seq 10 90 790); do
+            # A byte offset: the log is long by now, and read at every point.
+            from="$(stat -c %s "$log")"
+            xdotool mousemove --window "$compositor" "$x" "$y"
+            for _ in 1 2 3; do
+                sleep 0.05
+                hit="$(tail -c +"$((from + 1))" "$log" |
+                    grep -E "wl_pointer@[0-9]+\.enter\([0-9]+, wl_surface@$surface, " | tail -n 1 |
+                    sed -E 's/.*, (-?[0-9]+)\.[0-9]+, (-?[0-9]+)\.[0-9]+\)$/\1 \2/')"
+                [ -n "$hit" ] && break
+            done
+            if [ -n "$hit" ]; then
+                read -r sx sy <<<"$hit"
+                echo "$((x - sx)) $((y - sy))"
+                return 0
+            fi
+        done
+    done
+    return 1
+}
+# geometry_of XDG_SURFACE: the window's last described size, "WIDTH HEIGHT"
+# (the title bar and borders included: Qt draws them into the surface).
+geometry_of() {
+    grep -E "xdg_surface@$1\.set_window_geometry\(" "$log" | tail -n 1 |
+        sed -E 's/.*set_window_geometry\(-?[0-9]+, -?[0-9]+, ([0-9]+), ([0-9]+)\)$/\1 \2/'
+}
+still_running() {
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || {
+        tail -n 20 "$log" >&2
+        grep -i error "$HOME/weston.log" >&2 || true
+        fail "the editor ended after $*"
+    }
+}
+# maximise TITLE: clicks the maximise button of the newest window with that
+# title. weston must configure it at a size of its own, and the window must
+# then describe itself at exactly that size.
+maximise() {
+    local title="$1" id xdg surface ox oy width height from size
+    id="$(toplevel_titled 0 "$title")"
+    read -r xdg surface <<<"$(surface_of "$id")"
+    read -r ox oy <<<"$(origin_of "$surface")" || fail "the pointer never entered \"$title\""
+    read -r width height <<<"$(geometry_of "$xdg")"
+    from="$(lines)"
+    # Qt's maximise button: 18 pixels square, 8 + 18 + 5 from the right edge.
+    xdotool mousemove --window "$compositor" $((ox + width - 40)) $((oy + 15)) click 1
+    logged "$from" "xdg_toplevel@$id\.configure\([1-9][0-9]*, [1-9][0-9]*," ||
+        fail "the click did not maximise \"$title\""
+    size="$(tail -n +"$((from + 1))" "$log" | grep -E "xdg_toplevel@$id\.configure\([1-9]" |
+        tail -n 1 | sed -E 's/.*configure\(([0-9]+), ([0-9]+),.*/\1, \2/')"
+    logged "$from" "xdg_surface@$xdg\.set_window_geometry\(0, 0, $size\)" ||
+        fail "\"$title\" did not take the maximised size ($size)"
+    still_running "maximising \"$title\""
+}
+
+# The editor: maximised, its title double-clicked, back to its size with the
+# button, and a corner dragged; then the box still takes typing and Ctrl+S.
+maximise "Brindlemoor Editor v1.0"
+editor_id="$(toplevel_titled 0 "Brindlemoor Editor v1.0")"
+read -r editor_xdg editor_surface <<<"$(surface_of "$editor_id")"
+read -r ox oy <<<"$(origin_of "$editor_surface")" || fail "the pointer never entered the editor"
+read -r width height <<<"$(geometry_of "$editor_xdg")"
+xdotool mousemove --window "$compositor" $((ox + width / 2)) $((oy + 15)) click --repeat 2 --delay 100 1
+still_running "a double click on its title"
+from="$(lines)"
+xdotool mousemove --window "$compositor" $((ox + width - 40)) $((oy + 15)) click 1
+logged "$from" "xdg_surface@$editor_xdg\.set_window_geometry\(0, 0, 296, 278\)" ||
+    fail "the editor did not come back to its own size"
+still_running "coming back from maximised"
+read -r ox oy <<<"$(origin_of "$editor_surface")" || fail "the pointer never entered the editor"
+# The top left corner, away from the keyboard weston shows at the bottom of
+# its output for text input.
+from="$(lines)"
+xdotool mousemove --window "$compositor" $((ox + 1)) $((oy + 1)) mousedown 1
+xdotool mousemove_relative --sync -- -30 -20 mousemove_relative --sync -- -30 -20 mouseup 1
+logged "$from" "xdg_toplevel@$editor_id\.resize\(" || fail "a drag on its corner asked for no resize"
+still_running "a drag on its corner"
+[ "$(geometry_of "$editor_xdg")" = "296 278" ] || fail "a drag changed the editor's size"
+# ctrl+a selects the box's text, which the new value replaces.
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 50 43
+xdotool key --clearmodifiers ctrl+s
+wait_until level_is 43 ||
+    fail "member 1's Level in the file is $(level), not 43, after the editor was maximised"
+
+# The about window: maximised, closed, and the edits go on.
+from="$(lines)"
+xdotool key --clearmodifiers alt+a
+logged "$from" 'set_title\("About Brindlemoor Editor"\)' || fail "Alt+A did not open the about window"
+logged "$from" "$keyboard_enter" || fail "the about window did not get the keyboard"
+maximise "About Brindlemoor Editor"
+from="$(lines)"
+xdotool key --clearmodifiers Escape
+logged "$from" "$keyboard_enter" || fail "the editor did not get the keyboard back from the about window"
+keys_reach_editor || fail "keys do not reach the editor after the maximised about window"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 50 44
+xdotool key --clearmodifiers ctrl+s
+wait_until level_is 44 ||
+    fail "member 1's Level in the file is $(level), not 44, after the about window was maximised"
+
+# The question: another program changes the party on disk, so Save asks;
+# maximised, it is answered Overwrite (Alt+O).
+printf '\001' | dd of="$state" bs=1 seek="$block" conv=notrunc status=none
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 50 45
+from="$(lines)"
+xdotool key --clearmodifiers ctrl+s
+logged "$from" 'set_title\("Brindlemoor Editor"\)' || fail "Save did not ask about the changed file"
+logged "$from" "$keyboard_enter" || fail "the question did not get the keyboard"
+maximise "Brindlemoor Editor"
+xdotool key --clearmodifiers alt+o
+wait_until level_is 45 ||
+    fail "member 1's Level in the file is $(level), not 45, after the question was maximised"
+cmp -s <(head -c "$block" "$state") <(head -c "$block" "$HOME/original") ||
+    fail "a byte before the party block changed"
+cmp -s <(tail -c +$((block + 385)) "$state") <(tail -c +$((block + 385)) "$HOME/original") ||
+    fail "a byte after the party block changed"
+keys_reach_editor || fail "keys do not reach the editor after the question"
 
 # opens KEY TITLE: the key opens a window with that title; Escape closes it
 # and the keyboard comes back to the editor window.

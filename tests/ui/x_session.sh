@@ -2,8 +2,9 @@
 # Sourced, not run:  . "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 #   fail MESSAGE...   says FAIL: MESSAGE and ends the script
 #   track PID...      ends these processes when the script ends, however it ends
-#   window_named RE   waits up to 30 s for a shown window whose caption matches
-#                     RE and prints its id
+#   window_named RE   waits for a shown window whose caption matches RE and
+#                     prints its id; gives up after 120 s, which only a
+#                     machine under heavy load comes near
 # HOME is a private, empty folder for the run (Qt's file dialog keeps its
 # history there), removed at the end.
 
@@ -23,5 +24,5 @@ track() {
 trap 'kill "${tracked[@]}" 2>/dev/null || true; rm -rf "$HOME"' EXIT
 
 window_named() {
-    timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1
+    timeout 120 xdotool search --sync --onlyvisible --name "$1" | head -n 1
 }

@@ -10,9 +10,10 @@
 
 namespace brindlemoor::testing {
 
-StateFileDialog::Result ScriptedDialog::show(QWidget*, std::string& chosen) {
+StateFileDialog::Result ScriptedDialog::show(QWidget*, const std::string& startFrom,
+                                             std::string& chosen) {
     ++shown;
-    startedFrom.push_back(FileName);
+    startedFrom.push_back(startFrom);
     if (script_.empty()) return Result::Cancelled;
     const Step step = script_.front();
     script_.pop_front();

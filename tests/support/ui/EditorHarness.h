@@ -24,10 +24,10 @@ class ScriptedDialog final : public StateFileDialog {
     void cancel() { script_.push_back({Result::Cancelled, {}}); }
     void fail() { script_.push_back({Result::Failed, {}}); }
 
-    Result show(QWidget* owner, std::string& chosen) override;
+    Result show(QWidget* owner, const std::string& startFrom, std::string& chosen) override;
 
     int shown = 0;
-    // FileName as it stood each time the dialog opened.
+    // The name the dialog started from each time it opened.
     std::vector<std::string> startedFrom;
 
   private:

@@ -194,6 +194,9 @@ TEST(OtherEmulatorsWindowTest, AnArchiveAsksWhichStateAndSavesTheChosenOne) {
             shown = itemsOf(list);
             selectedAtFirst = list->currentRow();
             EXPECT_EQ(list->accessibleName(), QStringLiteral("States"));
+            // The dialog takes the focus once it is active, which a loaded
+            // machine may take a while to tell.
+            for (int i = 0; i < 500 && QApplication::focusWidget() != list; ++i) QTest::qWait(10);
             EXPECT_EQ(QApplication::focusWidget(), list);
             // Down, Up and Down again: the second; Enter opens it.
             QTest::keyClick(list, Qt::Key_Down);

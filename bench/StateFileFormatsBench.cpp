@@ -90,27 +90,15 @@ std::string fileSystemOf(const std::string& folder) {
     }
 }
 
-// A private folder in the default temporary directory, removed at exit.
-class BenchFolder {
-  public:
-    BenchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "brindlemoor-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path = pattern;
-        benchmark::AddCustomContext("state_folder",
-                                    path.string() + " (" + fileSystemOf(path.string()) + ")");
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
-
-BenchFolder& folder() {
-    static BenchFolder instance;
-    return instance;
+// The benchmarks' folder, named in the output with its file system.
+const std::filesystem::path& folder() {
+    static const bool named = [] {
+        const std::string path = benchFolder().string();
+        benchmark::AddCustomContext("state_folder", path + " (" + fileSystemOf(path) + ")");
+        return true;
+    }();
+    (void)named;
+    return benchFolder();
 }
 
 // The real system calls, with the time a save spends in them: the first
@@ -197,8 +185,8 @@ struct Case {
 Case makeCase(const char* name, Kind kind) {
     Case c{name,
            kind,
-           (folder().path / name).string(),
-           (folder().path / (std::string("floor-") + name)).string(),
+           (folder() / name).string(),
+           (folder() / (std::string("floor-") + name)).string(),
            readFile(realStatePath(name)),
            {},
            0};
@@ -312,7 +300,7 @@ void BM_Save(benchmark::State& state, const Case& c) {
 // The ZSNES path: the bytes a load and a save move, and their time, on a
 // typical 270,000-byte state and on a 1 GiB sparse file.
 std::string zsnesFile(bool huge) {
-    const std::string name = (folder().path / (huge ? "sparse.zs1" : "typical.zs1")).string();
+    const std::string name = (folder() / (huge ? "sparse.zs1" : "typical.zs1")).string();
     if (!std::filesystem::exists(name)) {
         std::mt19937 engine(1);
         Bytes bytes(270'000);

@@ -39,29 +39,8 @@ class FailOnMessage final : public ErrorMessages {
     bool askOverwrite(QWidget*, const QString&) override { return true; }
 };
 
-// A private folder in the default temporary directory, removed at exit.
-class BenchFolder {
-  public:
-    BenchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "brindlemoor-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
-
-BenchFolder& folder() {
-    static BenchFolder instance;
-    return instance;
-}
-
 std::string copyOf(const std::string& name, const char* prefix) {
-    const std::string to = (folder().path / (std::string(prefix) + name)).string();
+    const std::string to = (benchFolder() / (std::string(prefix) + name)).string();
     std::filesystem::copy_file(realStatePath(name), to,
                                std::filesystem::copy_options::overwrite_existing);
     return to;

@@ -1,5 +1,6 @@
 #include "bench/ZlibFloors.h"
 
+#include <stdlib.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -234,6 +235,24 @@ void againstFloor(benchmark::State& state, const std::function<void()>& work,
     state.counters["cpu_ms"] = workCpu / iterations * 1e3;
     state.counters["floor_cpu_ms"] = floorCpu / iterations * 1e3;
     state.counters["cpu_ratio"] = workCpu / floorCpu;
+}
+
+const std::filesystem::path& benchFolder() {
+    struct Folder {
+        Folder() {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "brindlemoor-bench-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+            path = pattern;
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::filesystem::path path;
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 }  // namespace brindlemoor::bench

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -32,6 +33,10 @@ const char* entryOf(Kind kind);
 std::vector<testing::RealState> benchStates();
 
 std::uint32_t le32(const Bytes& bytes, std::size_t at);
+
+// A private folder in the default temporary directory, where the benchmarks
+// put their files; made at the first call and removed at exit.
+const std::filesystem::path& benchFolder();
 
 // The unpacked data of a file that isn't Plain: zlib's inflate of its
 // streams, or the decoded serializer of a bsnes state (in an archive, of

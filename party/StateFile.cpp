@@ -65,8 +65,10 @@ FoundState loadFound(const std::string& fileName, FileCommand command, const std
     // reported; the destructor closes it.
 }
 
-// The new content of a state written whole, decoded in memory before it may
-// replace anything: it must be the same kind of state and give the block back.
+// The new content of a state written whole, checked in memory before it may
+// replace anything: it must unpack to the old data with the new block (what
+// was copied from the old file is compared, what was packed anew unpacked),
+// be the same kind of state and give the block back.
 DecodedState checkNewContent(const std::vector<std::uint8_t>& bytes, const DecodedState& old,
                              const BlockBytes& written, const std::string& fileName,
                              const std::string& entry) {
@@ -74,7 +76,10 @@ DecodedState checkNewContent(const std::vector<std::uint8_t>& bytes, const Decod
         throw StateFileError(FileCommand::Save, fileName, FileStep::CheckNewContent, "");
     };
     try {
-        DecodedState fresh = decodeState(std::span<const std::uint8_t>(bytes), entry);
+        // A state inside an archive of several is decoded whole, by its name.
+        DecodedState fresh = entry.empty()
+                                 ? old.checkedWithBlock(bytes, written)
+                                 : decodeState(std::span<const std::uint8_t>(bytes), entry);
         if (fresh.block() != written || fresh.description() != old.description() ||
             fresh.inPlace() != old.inPlace() || fresh.blockFileOffset() != old.blockFileOffset())
             refuse();

@@ -55,10 +55,24 @@ std::string opening(FileCommand command, const std::string& fileName) {
 
 }  // namespace
 
-// Both questions about a step are answered here, each by a switch over every
-// step with no default, so a new step can't go unclassified.
-bool leavesStateUntouched(FileStep step) {
+namespace {
+
+// What a failed step did to the state, for both questions below.
+enum class StepEffect {
+    NothingYet,      // it failed before any write: opening, reading, decoding
+    StateUntouched,  // a new copy failed before it took the state's place
+    MayHaveWritten,  // bytes may have reached the state
+};
+
+// One switch over every step with no default, so a new step can't go
+// unclassified.
+StepEffect effectOf(FileStep step) {
     switch (step) {
+        case FileStep::Open:
+        case FileStep::CheckType:
+        case FileStep::Read:
+        case FileStep::Format:
+            return StepEffect::NothingYet;
         case FileStep::CheckNewContent:
         case FileStep::CreateCopy:
         case FileStep::WriteCopy:
@@ -66,45 +80,26 @@ bool leavesStateUntouched(FileStep step) {
         case FileStep::KeepPermissions:
         case FileStep::CloseCopy:
         case FileStep::Replace:
-            return true;
-        case FileStep::Open:
-        case FileStep::CheckType:
-        case FileStep::Read:
-        case FileStep::Write:
-        case FileStep::Flush:
-        case FileStep::Close:
-        case FileStep::ReadBack:
-        case FileStep::ReadBackDiffers:
-        case FileStep::Format:
-        case FileStep::FlushFolder:
-            return false;
-    }
-    return false;
-}
-
-bool mayHaveWritten(FileStep step) {
-    switch (step) {
+            return StepEffect::StateUntouched;
         case FileStep::Write:
         case FileStep::Flush:
         case FileStep::Close:
         case FileStep::ReadBack:
         case FileStep::ReadBackDiffers:
         case FileStep::FlushFolder:  // the new copy is the state by then
-            return true;
-        case FileStep::Open:
-        case FileStep::CheckType:
-        case FileStep::Read:
-        case FileStep::Format:
-        case FileStep::CheckNewContent:
-        case FileStep::CreateCopy:
-        case FileStep::WriteCopy:
-        case FileStep::FlushCopy:
-        case FileStep::KeepPermissions:
-        case FileStep::CloseCopy:
-        case FileStep::Replace:
-            return false;
+            return StepEffect::MayHaveWritten;
     }
-    return false;
+    return StepEffect::MayHaveWritten;
+}
+
+}  // namespace
+
+bool leavesStateUntouched(FileStep step) {
+    return effectOf(step) == StepEffect::StateUntouched;
+}
+
+bool mayHaveWritten(FileStep step) {
+    return effectOf(step) == StepEffect::MayHaveWritten;
 }
 
 std::string failureMessage(FileCommand command, const std::string& fileName, FileStep step,

@@ -29,3 +29,20 @@ render about-16.svg 16 about-16.png
 for size in 32 48 64 128 256; do
     render about.svg "$size" "about-$size.png"
 done
+
+# The Windows program's icon (app/brindlemoor-editor.rc): the logo's PNGs in
+# one .ico, which Windows reads from Vista on.
+python3 - "$here" <<'PY'
+import struct, sys
+here = sys.argv[1]
+sizes = [16, 32, 48, 64, 128, 256]
+images = [open(f"{here}/logo-{size}.png", "rb").read() for size in sizes]
+out = struct.pack("<HHH", 0, 1, len(sizes))
+offset = 6 + 16 * len(sizes)
+for size, image in zip(sizes, images):
+    edge = 0 if size == 256 else size  # 0 stands for 256
+    out += struct.pack("<BBBBHHII", edge, edge, 0, 0, 1, 32, len(image), offset)
+    offset += len(image)
+open(f"{here}/logo.ico", "wb").write(out + b"".join(images))
+PY
+echo logo.ico

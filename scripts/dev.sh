@@ -15,6 +15,12 @@
 #                           package checks (label packaging), the sanitizer
 #                           build or fuzzing
 #   scripts/dev.sh package  build the Debian package build-release/brindlemoor-editor_*.deb
+#   scripts/dev.sh windows  install what is missing, build Qt for Windows once
+#                           into /var/cache/brindlemoor (35-60 min; later runs
+#                           reuse it), build the editor for Windows
+#                           (build-windows/) and its zip
+#                           build-windows/brindlemoor-editor-*-windows-x86_64.zip,
+#                           and run the zip's window test under wine
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -69,6 +75,10 @@ case "${1:-}" in
         # Every test has its own timeout (layers.timeouts checks it), and the
         # test presets add a default of 300 s: a hung test ends, not the run.
         ctest --preset default -j "$jobs"
+        # windows.zip_under_wine runs only once Qt for Windows is built.
+        "$here/scripts/build-qt-windows.sh" --check >/dev/null 2>&1 ||
+            echo "NOTE: windows.zip_under_wine was skipped: Qt for Windows is not built" \
+                "('scripts/dev.sh windows' builds it once, in 35-60 minutes)."
         # The same tests once more under AddressSanitizer and UBSan. The
         # system install test stays with the plain build: its package must
         # not be a sanitized one.
@@ -87,8 +97,12 @@ case "${1:-}" in
         build default
         ctest --preset quick -j "$jobs"
         ;;
+    windows)
+        install_packages build test windows
+        exec "$here/scripts/windows-zip.sh"
+        ;;
     *)
-        echo "usage: $0 run|test|quick|package" >&2
+        echo "usage: $0 run|test|quick|package|windows" >&2
         exit 2
         ;;
 esac

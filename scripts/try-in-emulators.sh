@@ -10,11 +10,7 @@
 # CASEs (all when none given): mednafen-snes mednafen-snes_faust
 #   mednafen-snes-plain bsnes-mercury-accuracy bsnes-mercury-accuracy-save-ram-8k
 #   bsnes-mercury-balanced bsnes-mercury-performance bsnes-mercury-accuracy-rzip
-# and, not among all, "ares": ares 126 has no command interface and binds no
-# state keys, so a person does its part on a real display:
-#   BRINDLEMOOR_EMULATOR_DISPLAY=1 scripts/try-in-emulators.sh EDITOR ares
-# (the editor's keys go to the focused window then; leave it alone while it
-# edits). It waits BRINDLEMOOR_ARES_WAIT seconds (300) for the new state.
+#   ares
 # RetroArch listens for its network commands on 127.0.0.1:$BRINDLEMOOR_RA_PORT
 # (55355 when not set). Exits 0 only when every case passed.
 set -uo pipefail
@@ -195,28 +191,64 @@ CFG
     python3 "$check" ran "$original" "$state" "$work/ra/new.state"
 }
 
+# ares_press KEY: held for a moment, since ares polls the keyboard's state
+# once a frame and would miss a bare press and release.
+ares_press() {
+    xdotool keydown "$1"
+    sleep 0.3
+    xdotool keyup "$1"
+}
+
 # ares_round STATE ORIGINAL: STATE (already edited) is slot 1 of the
-# cartridge, beside it. ares starts on the cartridge; a person loads slot 1
-# (Tools > Load State > Slot 1), lets it run a moment and saves slot 2
-# (Tools > Save State > Slot 2), which is checked.
+# cartridge, beside it. ares 126 has no command interface, so its settings
+# bind state hotkeys: F4 loads slot 1, F7 moves to slot 2, F2 saves it and
+# F9 quits. Its default drivers cannot run on a bare X server: PulseAudio
+# blocks its main loop for good when no sound server answers, and udev sees
+# no keyboard. XShm, no audio and Xlib input work anywhere.
 ares_round() {
-    local state="$1" original="$2" dir="$work/ares" wait="${BRINDLEMOOR_ARES_WAIT:-300}" pid
+    local state="$1" original="$2" dir="$work/ares" window pid
     have ares || return 1
     mkdir -p "$dir"
     rm -f "$dir"/*
     cp "$rom/wramtest.sfc" "$dir/wramtest.sfc"
     cp "$state" "$dir/wramtest.bs1"
-    ares --system "Super Famicom" "$dir/wramtest.sfc" >"$work/ares.log" 2>&1 &
+    # Hotkeys are "device/group/input": device 0x1 is the Xlib keyboard, and
+    # its input N is key FN. Defocus Allow keeps the hotkeys live whichever
+    # window has the focus.
+    cat >"$dir/settings.bml" <<'BML'
+Video
+  Driver: XShm
+  Shader: None
+Audio
+  Driver: None
+Input
+  Driver: Xlib
+  Defocus: Allow
+General
+  NativeFileDialogs: false
+Hotkey
+  SaveState: 0x1/0/2;;
+  LoadState: 0x1/0/4;;
+  IncrementStateSlot: 0x1/0/7;;
+  QuitEmulator: 0x1/0/9;;
+BML
+    # Started by a bare name from its folder: ares looks for settings.bml
+    # beside argv[0] first, which is then the current folder.
+    (cd "$dir" && exec ares --system "Super Famicom" "$dir/wramtest.sfc") >"$work/ares.log" 2>&1 &
     pid=$!
     pids+=("$pid")
-    echo "In ares: Tools > Load State > Slot 1, let it run a moment, then Tools > Save State > Slot 2 (waiting ${wait} s)"
-    for _ in $(seq $((wait * 5))); do
-        [ -s "$dir/wramtest.bs2" ] && break
-        sleep 0.2
-    done
-    sleep 1
-    stop "$pid"
-    [ -s "$dir/wramtest.bs2" ] || { echo "ares saved no slot 2 in ${wait} s"; return 1; }
+    # The window takes the game's name once the cartridge runs.
+    window="$(timeout 30 xdotool search --sync --onlyvisible --name '^wramtest$' | head -n 1)"
+    [ -n "$window" ] || { echo "ares did not start the cartridge"; tail -n 5 "$work/ares.log"; stop "$pid"; return 1; }
+    xdotool windowfocus --sync "$window"
+    ares_press F4
+    ares_press F7
+    ares_press F2
+    until_true python3 "$check" ran "$original" "$state" "$dir/wramtest.bs2" >/dev/null 2>&1
+    ares_press F9
+    timeout 20 tail --pid="$pid" -f /dev/null || stop "$pid"
+    wait "$pid" 2>/dev/null
+    [ -s "$dir/wramtest.bs2" ] || { echo "ares saved no slot 2"; tail -n 5 "$work/ares.log"; return 1; }
     python3 "$check" ran "$original" "$state" "$dir/wramtest.bs2"
 }
 
@@ -278,7 +310,7 @@ run_case() {
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(mednafen-snes mednafen-snes_faust mednafen-snes-plain
     bsnes-mercury-accuracy bsnes-mercury-accuracy-save-ram-8k bsnes-mercury-balanced
-    bsnes-mercury-performance bsnes-mercury-accuracy-rzip)
+    bsnes-mercury-performance bsnes-mercury-accuracy-rzip ares)
 failed=()
 for name in "${cases[@]}"; do
     echo "== $name"

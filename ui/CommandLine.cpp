@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "ui/CoreText.h"
+
 namespace brindlemoor {
 namespace {
 
@@ -102,18 +104,15 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::string& wo
     if (files.isEmpty()) return line;
     if (files.constFirst().isEmpty())
         return failure(program, QStringLiteral("The file name is empty."));
-    line.fileName = QFile::encodeName(files.constFirst()).toStdString();
+    std::string name = toCoreFileName(files.constFirst());
     // The last argument that reads as the name is the name: an option's
     // value comes before it, and "--" too.
     if (bytes.size() == arguments.size()) {
         const qsizetype at = arguments.lastIndexOf(files.constFirst());
-        if (at > 0) line.fileName = bytes.at(at).toStdString();
+        if (at > 0) name = bytes.at(at).toStdString();
     }
     // Relative to where the program was started, whatever happens later.
-    if (line.fileName.front() != '/' && !workingDirectory.empty()) {
-        const bool slash = workingDirectory.back() == '/';
-        line.fileName = workingDirectory + (slash ? "" : "/") + line.fileName;
-    }
+    line.fileName = absoluteCoreFileName(name, workingDirectory);
     return line;
 }
 

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 #include "ui/AccessibleInterfaces.h"
 #include "ui/CommandLine.h"
+#include "ui/CoreText.h"
 #include "ui/FontConfigWarmUp.h"
 #include "ui/GraphicalSession.h"
 #include "ui/MaximisedWindows.h"
@@ -27,10 +27,9 @@ void EditorProgram::show(const std::string& fileName) {
 }
 
 int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
-    std::error_code noFolder;
-    const std::filesystem::path here = std::filesystem::current_path(noFolder);
+    const std::string here = coreWorkingDirectory();
     const QStringList arguments = argumentList(argc, argv);
-    const CommandLine line = parseCommandLine(arguments, here.string(), argumentBytes(argc, argv));
+    CommandLine line = parseCommandLine(arguments, here, argumentBytes(argc, argv));
     if (line.action != CommandLine::Action::Run) return printCommandLineText(line);
     // Before QApplication, which would abort without a window system.
     if (!hasGraphicalSession(arguments, [](const char* name) { return std::getenv(name); })) {
@@ -46,6 +45,10 @@ int runEditorProgram(int& argc, char** argv, void (*afterStart)()) {
     // never asked for a global one, which would also slow the start.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
+    if constexpr (kArgvMayLoseCharacters) {
+        line = parseCommandLine(QCoreApplication::arguments(), here);
+        if (line.action != CommandLine::Action::Run) return printCommandLineText(line);
+    }
     // Ties the window to its menu entry and icon on desktops that match by id.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.BrindlemoorEditor"));
     installAccessibleInterfaces();

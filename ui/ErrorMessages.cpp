@@ -1,11 +1,12 @@
 #include "ui/ErrorMessages.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+
+#include "ui/CoreText.h"
 
 namespace brindlemoor {
 namespace {
@@ -53,7 +54,7 @@ QString overwriteQuestion(const std::string& fileName) {
     return QStringLiteral(
                "The party in \"%1\" has changed on disk since it was loaded. "
                "Overwrite it with the values in this window?")
-        .arg(QFile::decodeName(QByteArray::fromStdString(fileName)));
+        .arg(fromCoreText(fileName));
 }
 
 }  // namespace brindlemoor

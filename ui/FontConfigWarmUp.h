@@ -9,6 +9,8 @@ namespace brindlemoor {
 // first text the editor draws; done alongside the platform's own start-up it
 // no longer delays the window. Only fontconfig is touched on that thread, and
 // wait() returns before any window exists.
+// On Windows, which has no fontconfig, it does nothing
+// (FontConfigWarmUpNone.cpp).
 class FontConfigWarmUp {
   public:
     FontConfigWarmUp();

@@ -106,7 +106,14 @@ PlatformAttempt attemptToReport(const QStringList& arguments, const EnvironmentL
 }  // namespace
 
 bool hasGraphicalSession(const QStringList& arguments, const EnvironmentLookup& variable) {
-    return optionValue(arguments, QLatin1String("platform")) ||
+    // Every Windows session has its desktop, and Qt's platform there needs no
+    // variable to find it.
+#if defined(_WIN32)
+    constexpr bool kAlwaysADesktop = true;
+#else
+    constexpr bool kAlwaysADesktop = false;
+#endif
+    return kAlwaysADesktop || optionValue(arguments, QLatin1String("platform")) ||
            optionValue(arguments, QLatin1String("display")) || isSet(variable, "QT_QPA_PLATFORM") ||
            isSet(variable, "DISPLAY") || isSet(variable, "WAYLAND_DISPLAY");
 }

@@ -14,6 +14,7 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 // -platform or QT_QPA_PLATFORM, a display named by -display, or DISPLAY or
 // WAYLAND_DISPLAY set. An empty variable counts as not set, as it does for
 // Qt. Without any of them Qt would abort the program with its own puzzle.
+// On Windows there is always one.
 bool hasGraphicalSession(const QStringList& arguments, const EnvironmentLookup& variable);
 
 // The one line printed instead, naming the program as arguments[0] does.

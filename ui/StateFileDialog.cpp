@@ -1,10 +1,9 @@
 #include "ui/StateFileDialog.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QStringList>
 
-#include "ui/FileNameBytes.h"
+#include "ui/CoreText.h"
 
 namespace brindlemoor {
 
@@ -16,12 +15,12 @@ StateFileDialog::Result QtStateFileDialog::show(QWidget* owner, const std::strin
     QStringList filters;
     for (const char* filter : kStateFileFilters) filters << QString::fromLatin1(filter);
     dialog.setNameFilters(filters);
-    if (!startFrom.empty()) dialog.selectFile(QFile::decodeName(startFrom.c_str()));
+    if (!startFrom.empty()) dialog.selectFile(fromCoreText(startFrom));
     if (dialog.exec() != QDialog::Accepted) return Result::Cancelled;
 
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.constFirst().isEmpty()) return Result::Failed;
-    chosen = fileNameBytes(files.constFirst());
+    chosen = toCoreFileName(files.constFirst());
     return Result::Chosen;
 }
 

@@ -4,12 +4,11 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 #include <utility>
 
-#include "ui/FileNameBytes.h"
+#include "ui/CoreText.h"
 
 namespace brindlemoor {
 
@@ -17,7 +16,7 @@ std::string droppedFileName(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls()) return {};
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.constFirst().isLocalFile()) return {};
-    return urlFileNameBytes(urls.constFirst());
+    return droppedCoreFileName(urls.constFirst());
 }
 
 StateFileDrop::StateFileDrop(QObject* context, Open open)

@@ -5,13 +5,19 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #if defined(BRINDLEMOOR_HAVE_XCB)
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -24,10 +30,14 @@ namespace brindlemoor {
 #if defined(BRINDLEMOOR_HAVE_XCB) && QT_CONFIG(xcb)
 namespace {
 
-// A window manager answers within milliseconds; one that advertises the
+// A window manager answers within milliseconds, but on a busy machine it may
+// not be scheduled for a good part of a second; one that advertises the
 // request and never answers only delays the first showing by this much.
-constexpr int kAnswerWaitMs = 250;
+constexpr int kAnswerWaitMs = 1500;
 constexpr unsigned long kPollIntervalMs = 2;
+// An answer later than that still places the window, once, if it comes this
+// soon; after that the window is where the user may have moved it.
+constexpr int kLateAnswerMs = 10000;
 
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
@@ -81,7 +91,76 @@ bool managerAnswers(xcb_connection_t* c, xcb_window_t root, xcb_atom_t request) 
     return std::find(atoms.begin(), atoms.end(), request) != atoms.end();
 }
 
-QMargins askWindowManager(QWidget* window) {
+// Left, right, top, bottom in device pixels, as the manager gives them.
+QMargins logicalMargins(const QWidget* window, const std::vector<std::uint32_t>& extents) {
+    const qreal ratio = window->windowHandle() != nullptr
+                            ? window->windowHandle()->devicePixelRatio()
+                            : window->devicePixelRatioF();
+    auto logical = [ratio](std::uint32_t devicePixels) {
+        return static_cast<int>(std::lround(devicePixels / ratio));
+    };
+    return {logical(extents[0]), logical(extents[2]), logical(extents[1]), logical(extents[3])};
+}
+
+// Watches for the manager's answer that came too late to be waited for: the
+// window's frame extents being set, which the manager does at the latest when
+// it frames the window. Hands them on once, then ends; ends unused after
+// kLateAnswerMs or with the window.
+class LateFrameAnswer : public QObject, public QAbstractNativeEventFilter {
+  public:
+    LateFrameAnswer(QWidget* window, xcb_connection_t* c, xcb_atom_t extents,
+                    std::function<void(const QMargins&)> onAnswer)
+        : QObject(window),
+          window_(window),
+          connection_(c),
+          id_(static_cast<xcb_window_t>(window->winId())),
+          extents_(extents),
+          onAnswer_(std::move(onAnswer)) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        QTimer::singleShot(kLateAnswerMs, this, &QObject::deleteLater);
+    }
+    ~LateFrameAnswer() override {
+        if (auto* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
+    }
+    LateFrameAnswer(const LateFrameAnswer&) = delete;
+    LateFrameAnswer& operator=(const LateFrameAnswer&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+        if (answered_ || type != QByteArrayLiteral("xcb_generic_event_t")) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->window != id_ || notify->atom != extents_ ||
+            notify->state != XCB_PROPERTY_NEW_VALUE) {
+            return false;
+        }
+        answered_ = true;
+        // Out of the event filter: placing the window sends requests of its own.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const auto answer =
+                    brindlemoor::property(connection_, id_, extents_, XCB_ATOM_CARDINAL, 4);
+                if (answer.size() == 4 && window_ != nullptr) {
+                    onAnswer_(logicalMargins(window_, answer));
+                }
+                deleteLater();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> window_;
+    xcb_connection_t* connection_;
+    xcb_window_t id_;
+    xcb_atom_t extents_;
+    std::function<void(const QMargins&)> onAnswer_;
+    bool answered_ = false;
+};
+
+QMargins askWindowManager(QWidget* window,
+                          const std::function<void(const QMargins&)>& onLateAnswer) {
     auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
                                    : nullptr;
     xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
@@ -113,17 +192,13 @@ QMargins askWindowManager(QWidget* window) {
     const QDeadlineTimer deadline(kAnswerWaitMs);
     std::vector<std::uint32_t> answer;
     while ((answer = property(c, id, extents, XCB_ATOM_CARDINAL, 4)).size() != 4) {
-        if (deadline.hasExpired()) return {};
+        if (deadline.hasExpired()) {
+            if (onLateAnswer) new LateFrameAnswer(window, c, extents, onLateAnswer);
+            return {};
+        }
         QThread::msleep(kPollIntervalMs);
     }
-    // Left, right, top, bottom, in device pixels.
-    const qreal ratio = window->windowHandle() != nullptr
-                            ? window->windowHandle()->devicePixelRatio()
-                            : window->devicePixelRatioF();
-    auto logical = [ratio](std::uint32_t devicePixels) {
-        return static_cast<int>(std::lround(devicePixels / ratio));
-    };
-    return {logical(answer[0]), logical(answer[2]), logical(answer[1]), logical(answer[3])};
+    return logicalMargins(window, answer);
 }
 
 }  // namespace
@@ -140,12 +215,13 @@ QMargins knownFrameMargins(const QWidget* window) {
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-QMargins frameMarginsOf(QWidget* window) {
+QMargins frameMarginsOf(QWidget* window, const std::function<void(const QMargins&)>& onLateAnswer) {
     if (!programPlacesWindows()) return {};
     if (window->isVisible()) return knownFrameMargins(window);
 #if defined(BRINDLEMOOR_HAVE_XCB) && QT_CONFIG(xcb)
-    return askWindowManager(window);
+    return askWindowManager(window, onLateAnswer);
 #else
+    (void)onLateAnswer;
     return {};
 #endif
 }

@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <functional>
 
 class QWidget;
 
@@ -18,9 +19,12 @@ bool programPlacesWindows();
 // One that has not is not framed yet, so on X11 the window manager is asked
 // what it will add (_NET_REQUEST_FRAME_EXTENTS) and its answer awaited
 // briefly; that creates the native window, unmapped. Empty where there is no
-// window manager, where it does not answer, and on platforms that place
-// windows themselves, where nothing is asked.
-QMargins frameMarginsOf(QWidget* window);
+// window manager, where it does not answer in time, and on platforms that
+// place windows themselves, where nothing is asked. An answer that comes
+// late, within seconds, is handed to `onLateAnswer` once, so that the window
+// can be placed again with it.
+QMargins frameMarginsOf(QWidget* window,
+                        const std::function<void(const QMargins&)>& onLateAnswer = {});
 
 // The margins of a window's frame as Qt knows them (empty before it is shown).
 QMargins knownFrameMargins(const QWidget* window);

@@ -98,16 +98,20 @@ frmAbout::frmAbout(QWidget* owner)
 }
 
 void frmAbout::centreOnOwner() {
-    QWidget* owner = parentWidget();
-    if (owner == nullptr) return;
-    owner = owner->window();
+    if (parentWidget() == nullptr) return;
     // Frame on frame, like the owner on the screen. Should the window manager
-    // not say what frame it will give this window, it is taken to match the
-    // owner's.
-    QMargins margins = frameMarginsOf(this);
-    if (margins.isNull()) margins = knownFrameMargins(owner);
+    // not say in time what frame it will give this window, it is taken to
+    // match the owner's until the manager says.
+    QMargins margins = frameMarginsOf(this, [this](const QMargins& late) { centreOnOwner(late); });
+    if (margins.isNull()) margins = knownFrameMargins(parentWidget()->window());
+    centreOnOwner(margins);
+}
+
+void frmAbout::centreOnOwner(const QMargins& frame) {
+    if (parentWidget() == nullptr) return;
+    const QWidget* owner = parentWidget()->window();
     const QScreen* screen = owner->screen();
-    centreFrame(this, margins, owner->frameGeometry().center(),
+    centreFrame(this, frame, owner->frameGeometry().center(),
                 screen != nullptr ? screen->availableGeometry() : QRect());
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLabel;
+class QMargins;
 class QPlainTextEdit;
 
 namespace brindlemoor {
@@ -20,6 +21,7 @@ class frmAbout : public QDialog {
 
   private:
     void centreOnOwner();
+    void centreOnOwner(const QMargins& frame);
 
     QLabel* lblAbout;
     QPlainTextEdit* txtAbout;

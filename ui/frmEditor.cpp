@@ -15,6 +15,7 @@
 #include "fields/ShowMember.h"
 #include "fields/ValueRule.h"
 #include "party/StateFile.h"
+#include "ui/CoreText.h"
 #include "ui/EditorLayout.h"
 #include "ui/ErrorMessages.h"
 #include "ui/FocusIndicatorAtStart.h"
@@ -57,7 +58,7 @@ constexpr std::array<BoxHandler, kBoxCount> kChangeHandlers = {{
 static_assert(rowsInBoxOrder(kChangeHandlers), "createControls() wires box i to handler i");
 
 QString failureText(FileCommand command, const std::string& fileName, const std::exception& error) {
-    return QString::fromLocal8Bit(failureMessage(command, fileName, error).c_str());
+    return fromCoreText(failureMessage(command, fileName, error));
 }
 
 }  // namespace
@@ -139,12 +140,18 @@ void frmEditor::createControls() {
 }
 
 void frmEditor::centreOnScreen() {
+    // Should the window manager say what frame it gives only once the window
+    // is up, the window is centred again with it.
+    centreOnScreen(frameMarginsOf(this, [this](const QMargins& late) { centreOnScreen(late); }));
+}
+
+void frmEditor::centreOnScreen(const QMargins& frame) {
     const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     if (where == nullptr) return;
     // The frame is centred, not just the client area: the window as the user
     // sees it, title bar included.
     const QRect area = where->availableGeometry();
-    centreFrame(this, frameMarginsOf(this), area.center(), area);
+    centreFrame(this, frame, area.center(), area);
 }
 
 void frmEditor::mnuFileLoad_Click() {

@@ -18,6 +18,7 @@ class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QLineEdit;
+class QMargins;
 class QTabWidget;
 
 namespace brindlemoor {
@@ -78,6 +79,9 @@ class frmEditor : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    // With the frame the window manager gives it, empty if none.
+    void centreOnScreen(const QMargins& frame);
+
     void createMenus();
     void createControls();
     void boxChanged(Box which);

@@ -16,4 +16,10 @@ namespace brindlemoor::formats {
 void appendDeflated(const PatchedData& data, std::size_t begin, std::size_t end, int windowBits,
                     std::size_t expected, std::vector<std::uint8_t>& out, int level = 6);
 
+// Whether `stream` (with these window bits) unpacks to exactly [begin, end)
+// of `data` and ends where `stream` does. It unpacks through a small buffer
+// and compares as it goes, so checking a save costs no copy of the data.
+bool inflatesTo(Bytes stream, int windowBits, const PatchedData& data, std::size_t begin,
+                std::size_t end);
+
 }  // namespace brindlemoor::formats

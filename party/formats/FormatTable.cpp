@@ -28,6 +28,7 @@ constexpr std::array kFormats{
            .magic = "\x1F\x8B",
            .unpack = unpackGzip,
            .pack = packGzip,
+           .check = checkGzip,
            .suffix = ", gzip-compressed",
            .holds = anyOf({Snes9x, Mednafen}),
            .unknownInside = "it is gzip-compressed, but not a save state this editor knows"},
@@ -35,6 +36,7 @@ constexpr std::array kFormats{
            .magic = "#RZIPv",
            .unpack = unpackRzip,
            .pack = packRzip,
+           .check = checkPackedRzip,
            .suffix = ", RZIP-compressed",
            .holds = anyOf({Rastate, Snes9x, Bsnes}),
            .unknownInside = "it is RZIP-compressed, but not a save state this editor knows"},
@@ -112,6 +114,7 @@ constexpr bool hasOneRole(const Format& f) {
     const int roles = int{f.unpack != nullptr} + int{f.frame != nullptr} +
                       int{f.findWram != nullptr} + int{!f.refusal.empty()};
     if (roles != 1 || f.magic.empty()) return false;
+    // A layer without a check of its own is decoded whole before a save.
     if (f.unpack != nullptr && f.pack == nullptr) return false;
     if (f.frame != nullptr && f.prefix.empty()) return false;
     // Only a compression layer reads its data itself or holds several states.

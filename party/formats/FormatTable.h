@@ -55,6 +55,10 @@ struct Format {
     Unpacked (*unpack)(Bytes file) = nullptr;
     std::vector<std::uint8_t> (*pack)(const std::any& layout, const PatchedData& data,
                                       std::size_t expected) = nullptr;
+    // What pack gave, proven to unpack to the data it was packed from
+    // (unpacking only what pack compressed anew): the layout unpack would
+    // keep for it. Throws StateFormatError when it doesn't.
+    std::any (*check)(Bytes packed, const std::any& layout, const PatchedData& data) = nullptr;
     std::string_view suffix{};  // ", gzip-compressed"
 
     // A container read in place: where in it the data it holds lies.

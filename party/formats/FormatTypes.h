@@ -18,7 +18,7 @@ namespace brindlemoor {
 inline constexpr std::size_t kMaxDecodedSize = 64u << 20;
 
 // A file the format layer refuses. what() is a clause about the file, as in
-// "it is a Snes9x snapshot of version 13, which this editor does not read".
+// "it is a Snes9x snapshot of version 15, which this editor does not read".
 class StateFormatError : public std::runtime_error {
   public:
     explicit StateFormatError(const std::string& reason) : std::runtime_error(reason) {}

@@ -26,6 +26,10 @@ GzipMember gunzip(Bytes file);
 // the size it packs to (the original file's).
 std::vector<std::uint8_t> gzip(Bytes header, const PatchedData& data, std::size_t expected);
 
+// The layout of a file that gzip(header, data) gave, once it is proven to
+// hold data; throws StateFormatError when it doesn't.
+std::any checkGzip(Bytes packed, const std::any& header, const PatchedData& data);
+
 // The two above as a row of the format table: the layout is the header.
 Unpacked unpackGzip(Bytes file);
 std::vector<std::uint8_t> packGzip(const std::any& header, const PatchedData& data,

@@ -45,6 +45,50 @@ std::vector<std::uint8_t> packRzip(const std::any& layout, const PatchedData& da
     return rzip(std::any_cast<const RzipFile&>(layout), data, expected);
 }
 
+std::any checkPackedRzip(Bytes packed, const std::any& layout, const PatchedData& data) {
+    return checkRzip(packed, std::any_cast<const RzipFile&>(layout), data);
+}
+
+RzipFile checkRzip(Bytes packed, const RzipFile& layout, const PatchedData& data) {
+    if (packed.size() < kRzipHeaderSize || layout.chunkSize == 0 ||
+        !std::equal(layout.header.begin(), layout.header.end(), packed.begin()))
+        damaged();
+    RzipFile checked;
+    checked.header = layout.header;
+    checked.chunkSize = layout.chunkSize;
+    const std::size_t chunks = (data.size() + layout.chunkSize - 1) / layout.chunkSize;
+    const bool copied = layout.packedEnds.size() == chunks;
+    const std::size_t patchEnd = data.at + data.patch.size();
+    const Bytes chunksBytes = packed.subspan(kRzipHeaderSize);
+    std::size_t at = 0;
+    std::size_t index = 0;
+    for (std::size_t done = 0; done < data.size(); ++index) {
+        const std::size_t size = std::min<std::size_t>(layout.chunkSize, data.size() - done);
+        if (!fits(chunksBytes.size(), at, 4)) damaged();
+        const std::size_t begin = at;
+        const std::uint32_t field = readLe32(chunksBytes, at);
+        at += 4;
+        if (!fits(chunksBytes.size(), at, field)) damaged();
+        const Bytes stream = chunksBytes.subspan(at, field);
+        at += field;
+        const bool holdsPatch = done < patchEnd && data.at < done + size;
+        if (copied && !holdsPatch) {
+            const std::size_t from = index == 0 ? 0 : layout.packedEnds[index - 1];
+            const Bytes before =
+                Bytes(layout.packedChunks).subspan(from, layout.packedEnds[index] - from);
+            const Bytes now = chunksBytes.subspan(begin, at - begin);
+            if (!std::equal(before.begin(), before.end(), now.begin(), now.end())) damaged();
+        } else if (!inflatesTo(stream, kZlibWindowBits, data, done, done + size)) {
+            damaged();
+        }
+        checked.packedEnds.push_back(at);
+        done += size;
+    }
+    if (at != chunksBytes.size()) damaged();
+    checked.packedChunks.assign(chunksBytes.begin(), chunksBytes.end());
+    return checked;
+}
+
 RzipFile unrzip(Bytes file) {
     if (file.size() > 6 && file[6] != 1) {
         throw StateFormatError("it is a RetroArch state compressed with RZIP version " +

@@ -38,10 +38,18 @@ RzipFile unrzip(Bytes file);
 std::vector<std::uint8_t> rzip(const RzipFile& layout, const PatchedData& data,
                                std::size_t expected);
 
+// The layout (without its data) of a file that rzip(layout, data) gave,
+// once it is proven to hold data: the chunks packed anew are unpacked and
+// compared, the others compared byte for byte with the ones they were copied
+// from, which unrzip unpacked when it read them. Throws StateFormatError when
+// it doesn't hold data.
+RzipFile checkRzip(Bytes packed, const RzipFile& layout, const PatchedData& data);
+
 // The two above as a row of the format table: the layout is the RzipFile
 // without its data.
 Unpacked unpackRzip(Bytes file);
 std::vector<std::uint8_t> packRzip(const std::any& layout, const PatchedData& data,
                                    std::size_t expected);
+std::any checkPackedRzip(Bytes packed, const std::any& layout, const PatchedData& data);
 
 }  // namespace brindlemoor::formats

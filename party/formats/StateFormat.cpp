@@ -58,6 +58,25 @@ bool needsDecoding(std::span<const std::uint8_t> head) {
 
 namespace {
 
+// The state whose compression layers are peeled into `layers`; `format` is
+// what their innermost data is, unless `holder`, the innermost layer, reads
+// its data itself.
+DecodedState readData(std::shared_ptr<DecodedState::Layers> layers, const Format* format,
+                      const Format* holder) {
+    const WramPlace wram = holder != nullptr && holder->findWramInside != nullptr
+                               ? holder->findWramInside(layers->data)
+                               : findWram(*format, layers->data);
+    layers->blockOffset = wram.offset + formats::kBlockInWram;
+    if (layers->blockOffset + kBlockSize > layers->data.size()) {
+        throw StateFormatError("it is " + wram.what + ", but cut short or damaged");
+    }
+    layers->description = wram.what;
+    for (auto packing = layers->packings.rbegin(); packing != layers->packings.rend(); ++packing) {
+        layers->description += packing->format->suffix;
+    }
+    return DecodedState(std::move(layers));
+}
+
 // Decodes file (the state named `entry` in an archive of several); a plain
 // state takes over *owned (which file views) instead of copying it, when the
 // caller gives its bytes away.
@@ -104,18 +123,7 @@ DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t
         }
     }
 
-    const WramPlace wram = holder != nullptr && holder->findWramInside != nullptr
-                               ? holder->findWramInside(layers->data)
-                               : findWram(*format, layers->data);
-    layers->blockOffset = wram.offset + formats::kBlockInWram;
-    if (layers->blockOffset + kBlockSize > layers->data.size()) {
-        throw StateFormatError("it is " + wram.what + ", but cut short or damaged");
-    }
-    layers->description = wram.what;
-    for (auto packing = layers->packings.rbegin(); packing != layers->packings.rend(); ++packing) {
-        layers->description += packing->format->suffix;
-    }
-    return DecodedState(std::move(layers));
+    return readData(std::move(layers), format, holder);
 }
 
 }  // namespace
@@ -182,6 +190,25 @@ std::vector<std::uint8_t> DecodedState::withBlock(const BlockBytes& block) const
         patched = formats::PatchedData{file, 0, {}};
     }
     return file;
+}
+
+DecodedState DecodedState::checkedWithBlock(std::span<const std::uint8_t> file,
+                                            const BlockBytes& block) const {
+    // Nested compression, and a layer with no check of its own (one that
+    // re-codes its data whole), are decoded whole.
+    if (layers_->packings.size() != 1 || layers_->packings.front().format->check == nullptr)
+        return decodeState(file);
+    const Layers::Packing& packing = layers_->packings.front();
+    const formats::PatchedData patched{layers_->data, layers_->blockOffset, block};
+    auto layers = std::make_shared<DecodedState::Layers>();
+    layers->packings.push_back(
+        {packing.format, packing.format->check(file, packing.layout, patched), file.size()});
+    layers->data = layers_->data;
+    std::copy(block.begin(), block.end(),
+              layers->data.begin() + static_cast<std::ptrdiff_t>(layers_->blockOffset));
+    const Format* format = recognise(layers->data, packing.format);
+    if (!mayHold(packing.format, format)) notInside(packing.format);
+    return readData(std::move(layers), format, nullptr);
 }
 
 }  // namespace brindlemoor

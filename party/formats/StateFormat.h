@@ -45,6 +45,14 @@ class DecodedState {
     // is kept. The same input gives the same bytes.
     std::vector<std::uint8_t> withBlock(const BlockBytes& block) const;
 
+    // The state `file` holds, where file should be what withBlock(block)
+    // gave. Its compression layer is proven to unpack to this data with the
+    // block (only what was packed anew is unpacked again), and the data is
+    // read again as a state. Throws StateFormatError when the file is not
+    // that state; the caller still compares what it describes.
+    DecodedState checkedWithBlock(std::span<const std::uint8_t> file,
+                                  const BlockBytes& block) const;
+
   private:
     std::shared_ptr<const Layers> layers_;
 };

@@ -22,17 +22,33 @@ factors=("$@")
 openbox --sm-disable >/dev/null 2>&1 &
 track $!
 # A window manager announces itself with a check window on the root.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+manager_runs() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+wait_until manager_runs || fail "openbox did not start"
 
 root="$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')"
-# Every window's mapping and moving, as the X server reports them.
+# Every window's mapping and moving, as the X server reports them, and the
+# root's properties, one of which marks how far the log has come.
 events="$HOME/events.log"
-xev -root -event substructure >"$events" 2>&1 &
+xev -root -event substructure -event property >"$events" 2>&1 &
 track $!
+# xev logs what the server sent it in order: once a mark set now is in the
+# log, so is every event before it. Marks are set until one is logged, as the
+# first may come before xev listens.
+marks_logged() {
+    grep -c '(_BRINDLEMOOR_TEST_MARK)' "$events" || true
+}
+log_caught_up() {
+    local before
+    before="$(marks_logged)"
+    mark_logged() {
+        xprop -root -f _BRINDLEMOOR_TEST_MARK 32c -set _BRINDLEMOOR_TEST_MARK 1
+        [ "$(marks_logged)" -gt "$before" ]
+    }
+    wait_until mark_logged || fail "xev logs no events"
+}
+log_caught_up
 
 # The work area Qt centres on: x y width height.
 read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA |
@@ -85,11 +101,7 @@ positions_on_screen() {
 # window was ever on screen anywhere but where it ends up.
 settled_frame() {
     local caption="$1" window="" frame="" now toplevel
-    for _ in $(seq 1500); do
-        window="$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n 1)" && [ -n "$window" ] && break
-        sleep 0.02
-    done
-    [ -n "$window" ] || fail "no visible window \"$caption\""
+    window="$(window_named "$caption")" && [ -n "$window" ] || fail "no visible window \"$caption\""
     for _ in $(seq 200); do
         now="$(frame_of "$window")" || now=""
         [ -n "$now" ] && [ "$now" = "$frame" ] && break
@@ -102,6 +114,7 @@ settled_frame() {
 
     toplevel="$(xwininfo -id "$(toplevel_of "$window")" | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')"
     read -r x y _ <<<"$frame"
+    log_caught_up
     local seen
     seen="$(positions_on_screen "$toplevel" | sort -u)"
     echo "$caption: on screen only at $(echo $seen)" >&2

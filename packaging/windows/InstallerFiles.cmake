@@ -1,0 +1,47 @@
+cmake_minimum_required(VERSION 3.25)
+# Writes OUTPUT, the installer's two lists of the files in ROOT (the zip's
+# folder, as staged by MakeZip.cmake): InstallFiles, and UninstallFiles,
+# which removes those files and then their folders, deepest first.
+#   cmake -DROOT=FOLDER -DOUTPUT=files.nsh -P InstallerFiles.cmake
+
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${ROOT}" "${ROOT}/*")
+list(SORT files)
+if(NOT files)
+    message(FATAL_ERROR "No files in ${ROOT}")
+endif()
+
+set(install "!macro InstallFiles\n")
+set(uninstall "!macro UninstallFiles\n")
+set(folders "")
+set(current "-")
+foreach(file IN LISTS files)
+    get_filename_component(folder "${file}" DIRECTORY)
+    string(REPLACE "/" "\\" windows_file "${file}")
+    string(REPLACE "/" "\\" windows_folder "${folder}")
+    if(NOT folder STREQUAL current)
+        set(current "${folder}")
+        if(folder STREQUAL "")
+            string(APPEND install "    SetOutPath \"$INSTDIR\"\n")
+        else()
+            string(APPEND install "    SetOutPath \"$INSTDIR\\${windows_folder}\"\n")
+            # Every folder on the way, for the uninstaller.
+            set(path "${folder}")
+            while(NOT path STREQUAL "")
+                list(APPEND folders "${path}")
+                get_filename_component(path "${path}" DIRECTORY)
+            endwhile()
+        endif()
+    endif()
+    string(APPEND install "    File \"${ROOT}/${file}\"\n")
+    string(APPEND uninstall "    Delete \"$INSTDIR\\${windows_file}\"\n")
+endforeach()
+string(APPEND install "    SetOutPath \"$INSTDIR\"\n!macroend\n")
+list(REMOVE_DUPLICATES folders)
+# Longer names first: a subfolder before the folder that holds it.
+list(SORT folders ORDER DESCENDING)
+foreach(folder IN LISTS folders)
+    string(REPLACE "/" "\\" windows_folder "${folder}")
+    string(APPEND uninstall "    RMDir \"$INSTDIR\\${windows_folder}\"\n")
+endforeach()
+string(APPEND uninstall "!macroend\n")
+file(WRITE "${OUTPUT}" "; Written by InstallerFiles.cmake.\n${install}${uninstall}")

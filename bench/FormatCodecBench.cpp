@@ -39,14 +39,14 @@ struct Case {
 Case makeCase(const std::string& name, Container kind) {
     Case c{kind, readFixture(name), {}, {}};
     c.data = kind == Container::Plain ? c.file : unpacked(kind, c.file);
-    c.scratch.resize(compressBound(static_cast<uLong>(c.data.size())) + 64);
+    c.scratch.resize(compressBound(static_cast<uLong>(c.data.size())) + 64 + c.file.size());
     return c;
 }
 
 void BM_Load(benchmark::State& state, const Case& c) {
     Bytes out(c.data.size());
     againstFloor(
-        state, [&] { benchmark::DoNotOptimize(decodeState(c.file)); },
+        state, [&] { benchmark::DoNotOptimize(decodeState(c.file, entryOf(c.kind))); },
         [&] {
             if (c.kind == Container::Plain) {
                 std::memcpy(out.data(), c.file.data(), c.file.size());
@@ -58,7 +58,7 @@ void BM_Load(benchmark::State& state, const Case& c) {
 }
 
 void BM_Save(benchmark::State& state, const Case& c) {
-    const DecodedState decoded = decodeState(c.file);
+    const DecodedState decoded = decodeState(c.file, entryOf(c.kind));
     BlockBytes block = decoded.block();
     block[0] ^= 0xFF;
     Bytes out(c.scratch.size());
@@ -68,7 +68,7 @@ void BM_Save(benchmark::State& state, const Case& c) {
             if (c.kind == Container::Plain) {
                 std::memcpy(out.data(), c.file.data(), c.file.size());
             } else {
-                deflateFloor(c.kind, c.data, c.kind == Container::Rzip ? le32(c.file, 8) : 0, out);
+                saveFloor(c.kind, c.file, c.data, out);
             }
             benchmark::DoNotOptimize(out.data());
         });
@@ -76,8 +76,9 @@ void BM_Save(benchmark::State& state, const Case& c) {
 
 const bool kRegistered = [] {
     static std::vector<Case> cases;
-    cases.reserve(realStates().size());
-    for (const testing::RealState& real : realStates()) {
+    const std::vector<testing::RealState> states = benchStates();
+    cases.reserve(states.size());
+    for (const testing::RealState& real : states) {
         const std::string& name = real.file;
         cases.push_back(makeCase(name, real.container()));
         const Case& c = cases.back();

@@ -3,15 +3,19 @@
 // be: a disk, not memory. Each iteration times the command and its floor, the
 // least that zlib and the file system must do for the same data, done by a
 // few lines of plain calls in the same loop:
-//   Load of a compressed state: zlib's inflate of the file's streams.
+//   Load of a compressed state: zlib's inflate of the file's streams; for a
+//                               standalone bsnes state one read of the file
+//                               and the least its run-length code needs
+//                               (inflateFloor).
 //   Load of a plain state:      one read of the whole file.
 //   Save of a compressed state: a durable replace. zlib's deflate (level 6)
 //                               of the unpacked data (for RZIP, of the chunk
 //                               that holds the block, the others copied, as
-//                               nothing else changes), then a new file in the
-//                               same folder written, fsynced and closed,
-//                               renamed over the state, and the folder
-//                               fsynced.
+//                               nothing else changes; Mesen's at level 1; for
+//                               bsnes states a copy, saveFloor), then a new
+//                               file in the same folder written, fsynced and
+//                               closed, renamed over the state, and the
+//                               folder fsynced.
 //   Save of a plain state:      one 384-byte pwrite and fsync.
 // A save is the window's: the state was loaded once, and each save starts
 // from what the last one left (OpenState). "ratio" is the command's wall
@@ -193,7 +197,7 @@ Case makeCase(const char* name, Kind kind) {
     } else {
         c.chunkSize = kind == Kind::Rzip ? le32(c.file, 8) : 0;
         c.data = unpacked(kind, c.file);
-        c.blockOffset = decodeState(c.file).blockFileOffset();
+        c.blockOffset = decodeState(c.file, entryOf(kind)).blockFileOffset();
     }
     return c;
 }
@@ -202,15 +206,22 @@ void BM_Load(benchmark::State& state, const Case& c) {
     PartyTable party;
     NoBusyPointer pointer;
     Bytes out(c.data.size());
+    Bytes read(c.file.size());
+    // bsnes's run-length code is no work beside reading the file, as zlib's
+    // inflate is: its floor reads the file too, as a plain state's does.
+    const bool readsFile = c.kind == Kind::BsnesStateFile || c.kind == Kind::BsnesArchive;
     againstFloor(
         state,
         [&] {
-            Process::LoadState(party, c.state, pointer);
+            Process::LoadState(party, c.state, pointer, systemFileIo(), entryOf(c.kind));
             benchmark::DoNotOptimize(party);
         },
         [&] {
             if (c.kind == Kind::Plain) {
                 readWhole(c.floorFile, out);
+            } else if (readsFile) {
+                readWhole(c.floorFile, read);
+                inflateFloor(c.kind, read, out);
             } else {
                 inflateFloor(c.kind, c.file, out);
             }
@@ -220,9 +231,10 @@ void BM_Load(benchmark::State& state, const Case& c) {
 
 // The packed file a save writes, made the cheapest way: the gzip member
 // deflated whole; for RZIP, the chunks that hold the block deflated and the
-// others copied from the file as it was.
+// others copied from the file as it was; for the others, saveFloor.
 std::size_t packFloor(const Case& c, Bytes& out) {
     if (c.kind == Kind::Gzip) return deflateFloor(c.kind, c.data, c.chunkSize, out);
+    if (c.kind != Kind::Rzip) return saveFloor(c.kind, c.file, c.data, out);
     std::size_t total = 20;
     std::memcpy(out.data(), c.file.data(), total);
     std::size_t at = 20;
@@ -251,12 +263,13 @@ void BM_Save(benchmark::State& state, const Case& c) {
     NoBusyPointer pointer;
     PartyTable party;
     OpenState opened;
-    Process::LoadState(party, opened, c.state, pointer);
+    Process::LoadState(party, opened, c.state, pointer, systemFileIo(), entryOf(c.kind));
     // Two blocks in turn, so every save changes the state.
     PartyTable other = party;
     other(1).Level = static_cast<std::uint8_t>(party(1).Level ^ 1);
     const PartyTable tables[2] = {party, other};
-    Bytes packed(compressBound(static_cast<uLong>(c.data.size())) + 64 + c.data.size() / 1000);
+    Bytes packed(compressBound(static_cast<uLong>(c.data.size())) + 64 + c.data.size() / 1000 +
+                 c.file.size());
     const Bytes block(kBlockSize, 0x5A);
     TimingFileIo io;
     std::size_t turn = 0;
@@ -330,8 +343,9 @@ void BM_ZsnesSave(benchmark::State& state, bool huge) {
 
 const bool kRegistered = [] {
     static std::vector<Case> cases;
-    cases.reserve(realStates().size());
-    for (const testing::RealState& real : realStates()) {
+    const std::vector<testing::RealState> states = benchStates();
+    cases.reserve(states.size());
+    for (const testing::RealState& real : states) {
         cases.push_back(makeCase(real.file.c_str(), real.container()));
         const Case& c = cases.back();
         benchmark::RegisterBenchmark(("LoadState/" + c.label).c_str(), BM_Load, c)

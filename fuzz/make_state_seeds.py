@@ -14,6 +14,7 @@ import os
 import shutil
 import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.join(HERE, "corpus")
@@ -22,13 +23,14 @@ import real_states  # noqa: E402
 
 
 def format_fuzzers():
-    """The names of the fuzzers fuzz_state_format.cpp makes."""
+    """The names of the fuzzers that read states, whose seeds are written
+    here: those with an input column."""
     names = []
     with open(os.path.join(HERE, "targets.tsv")) as f:
         for line in f:
             columns = line.split()
             if columns and not columns[0].startswith("#") and columns[0] != "name":
-                if columns[1] == "fuzz_state_format.cpp":
+                if columns[5] != "-":
                     names.append(columns[0])
     return names
 
@@ -116,6 +118,84 @@ def bsnes(kept, with_save_ram=False):
     return seeds
 
 
+def rle(data):
+    """bsnes's run-length code: runs of 4 to 131 as repeats, the rest literal."""
+    out = bytearray(struct.pack("<Q", len(data)))
+    literals = bytearray()
+
+    def flush():
+        for at in range(0, len(literals), 128):
+            part = literals[at:at + 128]
+            out.append(len(part) - 1)
+            out.extend(part)
+        literals.clear()
+
+    i = 0
+    while i < len(data):
+        run = 1
+        while run < 131 and i + run < len(data) and data[i + run] == data[i]:
+            run += 1
+        if run >= 4:
+            flush()
+            out.extend((0x80 | (run - 4), data[i]))
+            i += run
+        else:
+            literals.append(data[i])
+            i += 1
+    flush()
+    return bytes(out)
+
+
+def stored_zip(entries):
+    """A ZIP of stored entries with bsnes's header fields."""
+    out, central = bytearray(), bytearray()
+    for name, data in entries:
+        name = name.encode()
+        fields = struct.pack("<HHHHIIIH", 0, 0, 0x0210, 0x5D8D, zlib.crc32(data), len(data),
+                             len(data), len(name))
+        central += struct.pack("<IHH", 0x02014B50, 20, 20) + fields + \
+            struct.pack("<HHHHII", 0, 0, 0, 0, 0, len(out)) + name
+        out += struct.pack("<IH", 0x04034B50, 20) + fields + struct.pack("<H", 0) + name + data
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central),
+                      len(out), 0)
+    return bytes(out + central + end)
+
+
+def bsnes_state_file(state):
+    """The serializer with all but its header and the block zeroed, which the
+    code makes small: the code for the run-length fuzzer, and a state file of
+    it alone and in archives for the archive fuzzer."""
+    serializer = real_states.unpack(state.path.read_bytes())[1]
+    at = state.block
+    small = serializer[:0x284] + bytes(at - 0x284) + serializer[at:at + 384] + \
+        bytes(len(serializer) - at - 384)
+    coded = rle(small)
+    yield "bsnes_rle", name_of(state), struct.pack("<IB", at, 255) + coded
+    yield "bsnes_rle", "short.bin", struct.pack("<IB", 3, 9) + rle(bytes(range(40)) * 3 + bytes(9))
+    file = struct.pack("<III", 0x5A220000, len(coded), 0) + coded
+    yield "bsnes_archive", "two-slots.bin", plain(
+        stored_zip([("Quick/Slot 1.bst", file), ("Quick/Slot 2.bst", file)]), 0)
+    yield "bsnes_archive", "one-slot.bin", plain(stored_zip([("Quick/Undo.bst", file)]), 0)
+
+
+def mesen(state):
+    """A stored state of a few entries, its work RAM a zero run, and the same
+    packed by zlib."""
+    data = state.path.read_bytes()
+    at = 15 + 16
+    at += 4 + struct.unpack_from("<I", data, at)[0]
+    at += 4 + struct.unpack_from("<I", data, at)[0]
+    header, entries = data[:at], real_states.unpack(data)[1]
+    key = entries.index(b"memoryManager.workRam\0")
+    head = b"cpu.a\0" + struct.pack("<I", 2) + b"\1\2" + entries[key:key + 26]
+    tail = b"spc.ram\0" + struct.pack("<I", 16) + bytes(16)
+    yield "mesen", "stored.bin", plain(header + b"\0" + head, 0x20000, tail)
+    small = head + bytes(0x20000) + tail
+    packed = zlib.compress(small, 1)
+    yield "mesen", "packed.bin", plain(
+        header + b"\1" + struct.pack("<II", len(small), len(packed)) + packed, 0)
+
+
 def ares(state):
     """The header and the system up to WRAM, which the run stands for with
     what follows it; once more with 8 KiB of cartridge RAM before WRAM."""
@@ -135,6 +215,8 @@ SEED_MAKERS = {
     "mednafen-snes": mednafen(b"DATA", b"OmniCat", 0x20C),
     "bsnes-mercury": bsnes(600),
     "bsnes-115": bsnes(538, with_save_ram=True),
+    "bsnes-state-file": bsnes_state_file,
+    "mesen": mesen,
     "ares": ares,
 }
 

@@ -26,6 +26,11 @@ struct OpenState {
     // succeeds. The file dialog starts from it.
     std::string FileName;
 
+    // The state chosen inside an archive of several (a name ListStates
+    // gave): Save writes that one, and the content below is its own. Empty
+    // for every other file.
+    std::string entry;
+
     // The block as the last Load read it or the last Save wrote it, before
     // the window normalised anything: Save asks before it replaces another.
     BlockBytes diskBlock{};
@@ -33,7 +38,6 @@ struct OpenState {
     // The file as last seen: when it still holds exactly these bytes, Save
     // decodes nothing.
     StateContent content;
-    // A container of several states would add here which of them was opened.
 };
 
 }  // namespace brindlemoor

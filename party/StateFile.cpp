@@ -18,16 +18,25 @@ struct FoundState {
     StateContent content;  // empty when read in place
 };
 
-// Reads the file's block. Its first bytes tell whether it is read in place at
-// the block's offset (unless blockInPlace is false: a save that asks nothing
-// only writes there) or whole through the format layer; a whole file that
-// holds exactly the bytes of `known` is not decoded again.
+// Reads the file's block (of the state named `entry` in an archive of
+// several). Its first bytes tell whether it is read in place at the block's
+// offset (unless blockInPlace is false: a save that asks nothing only writes
+// there) or whole through the format layer; a whole file that holds exactly
+// the bytes of `known`, which are those of the same entry, is not decoded
+// again.
 FoundState readState(OpenStateFile& file, FileCommand command, const std::string& fileName,
-                     const StateContent& known, bool blockInPlace = true) {
+                     const std::string& entry, const StateContent& known,
+                     bool blockInPlace = true) {
     FoundState found;
     std::array<std::uint8_t, kFormatHeadSize> head{};
     const std::size_t length = file.readAt(0, head);
     if (!needsDecoding(std::span<const std::uint8_t>(head.data(), length))) {
+        // A state chosen inside an archive must not be looked for in place
+        // in whatever file took the archive's name.
+        if (!entry.empty()) {
+            throw StateFileError(command, fileName, FileStep::Format,
+                                 "it is no longer an archive of several states");
+        }
         // Up to 384 bytes; where the file ends, the block reads as zero.
         if (blockInPlace) file.readAt(kBlockOffset, found.block);
         return found;
@@ -37,7 +46,8 @@ FoundState readState(OpenStateFile& file, FileCommand command, const std::string
         found.content.decoded = known.decoded;
     } else {
         try {
-            found.content.decoded = decodeState(std::span<const std::uint8_t>(found.content.bytes));
+            found.content.decoded =
+                decodeState(std::span<const std::uint8_t>(found.content.bytes), entry);
         } catch (const StateFormatError& refused) {
             throw StateFileError(command, fileName, FileStep::Format, refused.what());
         }
@@ -46,11 +56,11 @@ FoundState readState(OpenStateFile& file, FileCommand command, const std::string
     return found;
 }
 
-FoundState loadFound(const std::string& fileName, FileCommand command, const StateContent& known,
-                     BusyPointer& pointer, FileIo& io) {
+FoundState loadFound(const std::string& fileName, FileCommand command, const std::string& entry,
+                     const StateContent& known, BusyPointer& pointer, FileIo& io) {
     BusyScope busy(pointer);
     OpenStateFile file(io, fileName, command);
-    return readState(file, command, fileName, known);
+    return readState(file, command, fileName, entry, known);
     // A failed close of a file only read from loses nothing, so it is not
     // reported; the destructor closes it.
 }
@@ -60,12 +70,16 @@ FoundState loadFound(const std::string& fileName, FileCommand command, const Sta
 // was copied from the old file is compared, what was packed anew unpacked),
 // be the same kind of state and give the block back.
 DecodedState checkNewContent(const std::vector<std::uint8_t>& bytes, const DecodedState& old,
-                             const BlockBytes& written, const std::string& fileName) {
+                             const BlockBytes& written, const std::string& fileName,
+                             const std::string& entry) {
     const auto refuse = [&] {
         throw StateFileError(FileCommand::Save, fileName, FileStep::CheckNewContent, "");
     };
     try {
-        DecodedState fresh = old.checkedWithBlock(bytes, written);
+        // A state inside an archive of several is decoded whole, by its name.
+        DecodedState fresh = entry.empty()
+                                 ? old.checkedWithBlock(bytes, written)
+                                 : decodeState(std::span<const std::uint8_t>(bytes), entry);
         if (fresh.block() != written || fresh.description() != old.description() ||
             fresh.inPlace() != old.inPlace() || fresh.blockFileOffset() != old.blockFileOffset())
             refuse();
@@ -91,7 +105,8 @@ void writeState(Written& result, const std::string& fileName, const OpenState& o
     FileAccess access;
     {
         OpenStateFile file(io, fileName, FileCommand::Save);
-        FoundState found = readState(file, FileCommand::Save, fileName, opened.content, mayAsk);
+        FoundState found =
+            readState(file, FileCommand::Save, fileName, opened.entry, opened.content, mayAsk);
         if (mayAsk && changedByOther(opened.diskBlock, found.block, written)) {
             result.askFirst = true;
             return;
@@ -102,8 +117,8 @@ void writeState(Written& result, const std::string& fileName, const OpenState& o
             // emulator: the 384 bytes in place, nothing else.
             if (decoded) {
                 result.content.bytes = decoded->withBlock(written);
-                result.content.decoded =
-                    checkNewContent(result.content.bytes, *decoded, written, fileName);
+                result.content.decoded = checkNewContent(result.content.bytes, *decoded, written,
+                                                         fileName, opened.entry);
             }
             const std::int64_t offset =
                 decoded ? static_cast<std::int64_t>(decoded->blockFileOffset()) : kBlockOffset;
@@ -114,7 +129,8 @@ void writeState(Written& result, const std::string& fileName, const OpenState& o
         }
         // A compressed state is written whole: this is its new content.
         result.content.bytes = decoded->withBlock(written);
-        result.content.decoded = checkNewContent(result.content.bytes, *decoded, written, fileName);
+        result.content.decoded =
+            checkNewContent(result.content.bytes, *decoded, written, fileName, opened.entry);
         access = file.permissions();
         // Only read from: its close loses nothing and is not reported.
     }
@@ -127,8 +143,8 @@ void writeState(Written& result, const std::string& fileName, const OpenState& o
 // does not take it for another program's. Unreadable, the last one stands.
 void takeWhatTheDiskHolds(OpenState& opened, BusyPointer& pointer, FileIo& io) {
     try {
-        FoundState found =
-            loadFound(opened.FileName, FileCommand::Load, opened.content, pointer, io);
+        FoundState found = loadFound(opened.FileName, FileCommand::Load, opened.entry,
+                                     opened.content, pointer, io);
         opened.diskBlock = found.block;
         opened.content = std::move(found.content);
     } catch (const std::exception&) {
@@ -138,17 +154,33 @@ void takeWhatTheDiskHolds(OpenState& opened, BusyPointer& pointer, FileIo& io) {
 }  // namespace
 
 void LoadState(PartyTable& Party, OpenState& opened, const std::string& fileName,
-               BusyPointer& pointer, FileIo& io) {
+               BusyPointer& pointer, FileIo& io, const std::string& entry) {
     if (fileName.empty()) return;
-    FoundState found = loadFound(fileName, FileCommand::Load, {}, pointer, io);
+    FoundState found = loadFound(fileName, FileCommand::Load, entry, {}, pointer, io);
     // Only a complete read replaces what the user has.
     Party = decodeBlock(found.block);
-    opened = OpenState{fileName, found.block, std::move(found.content)};
+    opened = OpenState{fileName, entry, found.block, std::move(found.content)};
 }
 
-void LoadState(PartyTable& Party, const std::string& fileName, BusyPointer& pointer, FileIo& io) {
+void LoadState(PartyTable& Party, const std::string& fileName, BusyPointer& pointer, FileIo& io,
+               const std::string& entry) {
     OpenState scratch;
-    LoadState(Party, scratch, fileName, pointer, io);
+    LoadState(Party, scratch, fileName, pointer, io, entry);
+}
+
+std::vector<std::string> ListStates(const std::string& fileName, BusyPointer& pointer, FileIo& io) {
+    if (fileName.empty()) return {};
+    BusyScope busy(pointer);
+    OpenStateFile file(io, fileName, FileCommand::Load);
+    std::array<std::uint8_t, kFormatHeadSize> head{};
+    const std::size_t length = file.readAt(0, head);
+    if (!needsDecoding(std::span<const std::uint8_t>(head.data(), length))) return {};
+    const std::vector<std::uint8_t> bytes = file.readAll(kMaxDecodedSize);
+    try {
+        return listStates(bytes);
+    } catch (const StateFormatError& refused) {
+        throw StateFileError(FileCommand::Load, fileName, FileStep::Format, refused.what());
+    }
 }
 
 bool SaveState(PartyTable& Party, OpenState& opened, BusyPointer& pointer, FileIo& io,
@@ -169,7 +201,7 @@ bool SaveState(PartyTable& Party, OpenState& opened, BusyPointer& pointer, FileI
         // not read as if the save had not happened.
         FoundState back;
         try {
-            back = loadFound(fileName, FileCommand::Load, done.content, pointer, io);
+            back = loadFound(fileName, FileCommand::Load, opened.entry, done.content, pointer, io);
         } catch (const StateFileError& error) {
             throw StateFileError(FileCommand::Save, fileName, FileStep::ReadBack, error.reason());
         }
@@ -194,9 +226,11 @@ bool SaveState(PartyTable& Party, OpenState& opened, BusyPointer& pointer, FileI
     }
 }
 
-void SaveState(PartyTable& Party, const std::string& fileName, BusyPointer& pointer, FileIo& io) {
+void SaveState(PartyTable& Party, const std::string& fileName, BusyPointer& pointer, FileIo& io,
+               const std::string& entry) {
     OpenState scratch;
     scratch.FileName = fileName;
+    scratch.entry = entry;
     SaveState(Party, scratch, pointer, io, nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <array>
+#include <optional>
 
 #include "fields/ShowMember.h"
 #include "fields/ValueRule.h"
@@ -22,6 +23,7 @@
 #include "ui/FontSubstitutes.h"
 #include "ui/Icons.h"
 #include "ui/MemberSwitchKeys.h"
+#include "ui/StateChoiceDialog.h"
 #include "ui/StateFileDialog.h"
 #include "ui/StateFileDrop.h"
 #include "ui/WindowFrame.h"
@@ -169,9 +171,21 @@ void frmEditor::mnuFileLoad_Click() {
 bool frmEditor::openState(const std::string& fileName) {
     if (fileName.empty()) return false;
     try {
-        // The block kept for Save's question is taken here, before the
-        // display step normalises the shown member.
-        Process::LoadState(state_.Party, opened_, fileName, busyPointer_, io_);
+        // An archive of several states asks which one; one of a single state
+        // opens it without asking, and Save writes to it by its name. The
+        // block kept for Save's question is taken here, before the display
+        // step normalises the shown member.
+        const std::vector<std::string> names = Process::ListStates(fileName, busyPointer_, io_);
+        std::string entry;
+        if (names.size() == 1) entry = names.front();
+        if (names.size() > 1) {
+            FocusKeeper keepFocus(this);
+            const std::optional<std::size_t> chosen =
+                StateChoiceDialog::choose(this, fileName, names);
+            if (!chosen) return false;  // cancelled: everything stays as it was
+            entry = names[*chosen];
+        }
+        Process::LoadState(state_.Party, opened_, fileName, busyPointer_, io_, entry);
     } catch (const std::exception& error) {
         // Party, the file Save writes to and the window stay as they were.
         reportFailure(failureText(FileCommand::Load, fileName, error));

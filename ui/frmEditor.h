@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <string>
 #include <vector>
 
 #include "fields/FieldTable.h"

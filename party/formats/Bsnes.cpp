@@ -4,6 +4,9 @@
 // cartridge's SHA-256, a 512-byte description, a 16-byte profile name.
 // bsnes v115: u32 LE size of the whole payload, 16 bytes of version text
 // "115.1", a 512-byte description, a byte each for synchronize and fastPPU.
+// Standalone bsnes writes the same serializer inside its state files, with
+// version text "115" (the v115 release, two bytes shorter, WRAM in the same
+// place) or "115.1".
 //
 // In both WRAM follows the cartridge's save RAM, whose size is not stored: it
 // is the payload's size minus the size the same serializer writes without
@@ -36,10 +39,15 @@ constexpr std::array<Profile, 3> kMercuryProfiles{{
     {"Performance", 320941},
 }};
 
-constexpr std::string_view kV115Version = "115.1";
-constexpr std::size_t kV115HeaderSize = 8 + 16 + 512 + 2;
-constexpr std::size_t kV115SizeWithoutSaveRam = 282231;
+constexpr std::size_t kV115HeaderSize = 8 + 16 + 512;
 constexpr std::size_t kV115Wram = 0x284;  // with no save RAM
+
+struct V115Version {
+    std::string_view text;
+    std::size_t sizeWithoutSaveRam;
+};
+constexpr V115Version kV115Point1{"115.1", 282231};
+constexpr std::array<V115Version, 2> kStateFileVersions{{{"115", 282229}, kV115Point1}};
 
 bool isSaveRamSize(std::size_t size) {
     const bool powerOfTwo = (size & (size - 1)) == 0;
@@ -70,19 +78,24 @@ std::size_t wramAfterSaveRam(std::size_t payloadSize, std::size_t sizeWithoutSav
     return wramWithout + saveRam;
 }
 
-WramPlace findV115Wram(Bytes payload) {
-    const std::string_view version = paddedName(payload, kVersionTextAt, kVersionTextSize);
-    if (version != kV115Version) {
-        throw StateFormatError("it is a bsnes state of version " + quotedName(version) +
+template <std::size_t N>
+WramPlace findV115Wram(Bytes payload, const std::array<V115Version, N>& versions) {
+    const std::string_view text = paddedName(payload, kVersionTextAt, kVersionTextSize);
+    const V115Version* version = nullptr;
+    for (const V115Version& known : versions) {
+        if (text == known.text) version = &known;
+    }
+    if (version == nullptr) {
+        throw StateFormatError("it is a bsnes state of version " + quotedName(text) +
                                ", which this editor does not read");
     }
     std::string what = "a bsnes v115 state";
-    // The core checks this size on load; a payload of another size is cut
-    // short or has grown.
+    // The emulator checks this size on load; a payload of another size is
+    // cut short or has grown.
     if (payload.size() < kV115HeaderSize || readLe32(payload, 4) != payload.size()) {
         throw StateFormatError("it is " + what + ", but cut short or damaged");
     }
-    return WramPlace{wramAfterSaveRam(payload.size(), kV115SizeWithoutSaveRam, kV115Wram, what),
+    return WramPlace{wramAfterSaveRam(payload.size(), version->sizeWithoutSaveRam, kV115Wram, what),
                      std::move(what)};
 }
 
@@ -113,7 +126,15 @@ WramPlace findBsnesWram(Bytes payload) {
     if (payload.size() < kVersionTextAt + kVersionTextSize) {
         throw StateFormatError("it is a bsnes state, but cut short or damaged");
     }
-    return isVersionText(payload) ? findV115Wram(payload) : findMercuryWram(payload);
+    return isVersionText(payload) ? findV115Wram(payload, std::array{kV115Point1})
+                                  : findMercuryWram(payload);
+}
+
+WramPlace findBsnesStateFileWram(Bytes serializer) {
+    if (serializer.size() < kVersionTextAt + kVersionTextSize || !startsWith(serializer, "BST1")) {
+        throw StateFormatError("it is a bsnes state, but cut short or damaged");
+    }
+    return findV115Wram(serializer, kStateFileVersions);
 }
 
 }  // namespace brindlemoor::formats

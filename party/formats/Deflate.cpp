@@ -11,13 +11,12 @@
 namespace brindlemoor::formats {
 namespace {
 
-constexpr int kLevel = 6;
 constexpr std::size_t kMinimumRoom = 4096;
 
 struct Deflater {
     z_stream z{};
-    explicit Deflater(int windowBits) {
-        if (deflateInit2(&z, kLevel, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    Deflater(int level, int windowBits) {
+        if (deflateInit2(&z, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
             throw std::bad_alloc();
         }
     }
@@ -39,8 +38,8 @@ struct Inflater {
 }  // namespace
 
 void appendDeflated(const PatchedData& data, std::size_t begin, std::size_t end, int windowBits,
-                    std::size_t expected, std::vector<std::uint8_t>& out) {
-    Deflater deflater(windowBits);
+                    std::size_t expected, std::vector<std::uint8_t>& out, int level) {
+    Deflater deflater(level, windowBits);
     z_stream& z = deflater.z;
     std::size_t used = out.size();
     out.resize(used + std::max(expected, kMinimumRoom));

@@ -10,11 +10,11 @@
 // output buffer of its own size, since it packs to a few KiB.
 namespace brindlemoor::formats {
 
-// Appends [begin, end) of `data` to `out`, compressed by zlib at level 6 with
+// Appends [begin, end) of `data` to `out`, compressed by zlib at `level` with
 // these window bits (-15: raw deflate, 15: a zlib stream). `expected` is
 // about how many bytes it packs to; the output grows past it when needed.
 void appendDeflated(const PatchedData& data, std::size_t begin, std::size_t end, int windowBits,
-                    std::size_t expected, std::vector<std::uint8_t>& out);
+                    std::size_t expected, std::vector<std::uint8_t>& out, int level = 6);
 
 // Whether `stream` (with these window bits) unpacks to exactly [begin, end)
 // of `data` and ends where `stream` does. It unpacks through a small buffer

@@ -4,7 +4,10 @@
 
 #include <array>
 
+#include "party/formats/BsnesArchive.h"
+#include "party/formats/BsnesStateFile.h"
 #include "party/formats/Gzip.h"
+#include "party/formats/Mesen.h"
 #include "party/formats/Payloads.h"
 #include "party/formats/Rzip.h"
 
@@ -37,6 +40,32 @@ constexpr std::array kFormats{
            .suffix = ", RZIP-compressed",
            .holds = anyOf({Rastate, Snes9x, Bsnes}),
            .unknownInside = "it is RZIP-compressed, but not a save state this editor knows"},
+    // Standalone bsnes: an archive of state files (the user picks one), and
+    // a state file, whose serializer is run-length coded.
+    Format{.id = Zip,
+           .magic = "PK\x03\x04",
+           .unpack = unpackBsnesArchive,
+           .pack = packBsnesArchive,
+           .suffix = " of a bsnes state archive",
+           .holds = anyOf({BsnesStateFile}),
+           .unknownInside = "it is a bsnes state archive holding something else than states",
+           .list = listBsnesArchive,
+           .unpackEntry = unpackBsnesArchiveEntry},
+    Format{.id = BsnesStateFile,
+           .magic = std::string_view("\x00\x00\x22\x5A", 4),
+           .unpack = unpackBsnesStateFile,
+           .pack = packBsnesStateFile,
+           .suffix = ", in a bsnes state file",
+           .holds = anyOf({Bsnes}),
+           .unknownInside = "it is a bsnes state file holding something else than a bsnes state",
+           .findWramInside = findBsnesStateFileWram},
+    // Mesen 2 packs its entries with zlib, or stores them.
+    Format{.id = Mesen,
+           .magic = "MSS",
+           .unpack = unpackMesen,
+           .pack = packMesen,
+           .suffix = "",
+           .findWramInside = findMesenWram},
 
     // Containers read in place.
     Format{.id = Rastate,
@@ -56,11 +85,11 @@ constexpr std::array kFormats{
     Format{.id = Higan, .magic = "BST1", .confirm = isHiganSerializer, .findWram = findHiganWram},
     Format{.id = Bsnes, .magic = "BST1", .findWram = findBsnesWram},
 
-    // Archives, refused rather than read in place as ZSNES states.
+    // Other archives, refused rather than read in place as ZSNES states (a
+    // ZIP that is not bsnes's is refused by its unpack).
     Format{.id = Zstandard,
            .magic = "\x28\xB5\x2F\xFD",
            .refusal = "it is a Zstandard archive, not a save state"},
-    Format{.id = Zip, .magic = "PK\x03\x04", .refusal = "it is a ZIP archive, not a save state"},
     Format{.id = Xz,
            .magic = std::string_view("\xFD"
                                      "7zXZ\x00",
@@ -85,11 +114,15 @@ constexpr bool hasOneRole(const Format& f) {
     const int roles = int{f.unpack != nullptr} + int{f.frame != nullptr} +
                       int{f.findWram != nullptr} + int{!f.refusal.empty()};
     if (roles != 1 || f.magic.empty()) return false;
-    if (f.unpack != nullptr && (f.pack == nullptr || f.check == nullptr || f.suffix.empty()))
-        return false;
+    // A layer without a check of its own is decoded whole before a save.
+    if (f.unpack != nullptr && f.pack == nullptr) return false;
     if (f.frame != nullptr && f.prefix.empty()) return false;
+    // Only a compression layer reads its data itself or holds several states.
+    if ((f.findWramInside != nullptr || f.list != nullptr) && f.unpack == nullptr) return false;
+    if ((f.list == nullptr) != (f.unpackEntry == nullptr)) return false;
     const bool container = f.unpack != nullptr || f.frame != nullptr;
-    return container == (f.holds != 0) && container == !f.unknownInside.empty();
+    const bool holds = f.holds != 0;
+    return container == (holds || f.findWramInside != nullptr) && holds == !f.unknownInside.empty();
 }
 
 // A container holds only formats in the table, never an archive; one read in

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,10 +23,12 @@ enum class FormatId : unsigned {
     Snes9x,
     Mednafen,
     Bsnes,
+    BsnesStateFile,
+    Mesen,
     Ares,
     Higan,
     Zstandard,
-    Zip,
+    Zip,  // standalone bsnes's archive of state files; any other ZIP is refused
     Xz,
     Bzip2,
 };
@@ -67,6 +70,19 @@ struct Format {
     // anything else.
     FormatIds holds = 0;
     std::string_view unknownInside{};
+
+    // A compression layer that reads the data inside it itself, rather than
+    // by the row its first bytes match: a layout no magic tells (Mesen's
+    // entries), or a serializer read in its own way (bsnes's, inside a state
+    // file, whose version a bare one doesn't share). What it `holds` is
+    // still checked first.
+    WramPlace (*findWramInside)(Bytes data) = nullptr;
+
+    // A compression layer that holds several states, one chosen by name:
+    // their names in its order, and the unpack of the one named. Its unpack
+    // takes the only state, and refuses to choose among several.
+    std::vector<std::string> (*list)(Bytes file) = nullptr;
+    Unpacked (*unpackEntry)(Bytes file, std::string_view name) = nullptr;
 
     // An emulator's own layout: where WRAM lies in it.
     WramPlace (*findWram)(Bytes payload) = nullptr;

@@ -18,6 +18,10 @@ WramPlace findMednafenWram(Bytes payload);
 // "BST1": the bsnes-mercury serializer version 27 or bsnes v115's.
 WramPlace findBsnesWram(Bytes payload);
 
+// The serializer decoded from a standalone bsnes state file: bsnes v115's,
+// version text "115" or "115.1" (a bare one of "115" is not read).
+WramPlace findBsnesStateFileWram(Bytes serializer);
+
 // "BST1", a byte and version text at offset 5: ares's raw serializer, read
 // for the versions we have real states of.
 bool isAresSerializer(Bytes head);

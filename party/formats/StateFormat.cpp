@@ -59,9 +59,13 @@ bool needsDecoding(std::span<const std::uint8_t> head) {
 namespace {
 
 // The state whose compression layers are peeled into `layers`; `format` is
-// what their innermost data is.
-DecodedState readData(std::shared_ptr<DecodedState::Layers> layers, const Format& format) {
-    const WramPlace wram = findWram(format, layers->data);
+// what their innermost data is, unless `holder`, the innermost layer, reads
+// its data itself.
+DecodedState readData(std::shared_ptr<DecodedState::Layers> layers, const Format* format,
+                      const Format* holder) {
+    const WramPlace wram = holder != nullptr && holder->findWramInside != nullptr
+                               ? holder->findWramInside(layers->data)
+                               : findWram(*format, layers->data);
     layers->blockOffset = wram.offset + formats::kBlockInWram;
     if (layers->blockOffset + kBlockSize > layers->data.size()) {
         throw StateFormatError("it is " + wram.what + ", but cut short or damaged");
@@ -73,15 +77,22 @@ DecodedState readData(std::shared_ptr<DecodedState::Layers> layers, const Format
     return DecodedState(std::move(layers));
 }
 
-// Decodes file; a plain state takes over *owned (which file views) instead of
-// copying it, when the caller gives its bytes away.
-DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t>* owned) {
+// Decodes file (the state named `entry` in an archive of several); a plain
+// state takes over *owned (which file views) instead of copying it, when the
+// caller gives its bytes away.
+DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t>* owned,
+                    const std::string& entry) {
     const Format* format = recognise(file);
     if (format != nullptr && !format->refusal.empty()) {
         throw StateFormatError(std::string(format->refusal));
     }
     if (file.size() > kMaxDecodedSize) {
         throw StateFormatError("it is larger than 64 MiB, more than any save state");
+    }
+    // A name chosen in an archive is never looked for in another kind of
+    // file, which may have taken the archive's place since.
+    if (!entry.empty() && (format == nullptr || format->unpackEntry == nullptr)) {
+        throw StateFormatError("it is no longer an archive of several states");
     }
 
     auto layers = std::make_shared<DecodedState::Layers>();
@@ -91,11 +102,17 @@ DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t
     while (true) {
         if (!mayHold(holder, format)) notInside(holder);
         if (format->unpack == nullptr) break;
-        formats::Unpacked unpacked = format->unpack(data);
+        formats::Unpacked unpacked = layers->packings.empty() && !entry.empty()
+                                         ? format->unpackEntry(data, entry)
+                                         : format->unpack(data);
         layers->packings.push_back({format, std::move(unpacked.layout), data.size()});
         layers->data = std::move(unpacked.data);
         data = layers->data;
         holder = format;
+        if (holder->findWramInside != nullptr) {
+            if (holder->holds != 0 && !mayHold(holder, recognise(data, holder))) notInside(holder);
+            break;
+        }
         format = recognise(data, holder);
     }
     if (layers->packings.empty()) {
@@ -106,17 +123,34 @@ DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t
         }
     }
 
-    return readData(std::move(layers), *format);
+    return readData(std::move(layers), format, holder);
 }
 
 }  // namespace
 
 DecodedState decodeState(std::span<const std::uint8_t> file) {
-    return decode(file, nullptr);
+    return decode(file, nullptr, {});
 }
 
 DecodedState decodeState(std::vector<std::uint8_t>&& file) {
-    return decode(file, &file);
+    return decode(file, &file, {});
+}
+
+DecodedState decodeState(std::span<const std::uint8_t> file, const std::string& entry) {
+    return decode(file, nullptr, entry);
+}
+
+DecodedState decodeState(std::vector<std::uint8_t>&& file, const std::string& entry) {
+    return decode(file, &file, entry);
+}
+
+std::vector<std::string> listStates(std::span<const std::uint8_t> file) {
+    const Format* format = recognise(file);
+    if (format == nullptr || format->list == nullptr) return {};
+    if (file.size() > kMaxDecodedSize) {
+        throw StateFormatError("it is larger than 64 MiB, more than any save state");
+    }
+    return format->list(file);
 }
 
 DecodedState::DecodedState(std::shared_ptr<const Layers> layers) : layers_(std::move(layers)) {}
@@ -160,8 +194,10 @@ std::vector<std::uint8_t> DecodedState::withBlock(const BlockBytes& block) const
 
 DecodedState DecodedState::checkedWithBlock(std::span<const std::uint8_t> file,
                                             const BlockBytes& block) const {
-    // Nested compression is decoded whole: no state read here has it.
-    if (layers_->packings.size() != 1) return decodeState(file);
+    // Nested compression, and a layer with no check of its own (one that
+    // re-codes its data whole), are decoded whole.
+    if (layers_->packings.size() != 1 || layers_->packings.front().format->check == nullptr)
+        return decodeState(file);
     const Layers::Packing& packing = layers_->packings.front();
     const formats::PatchedData patched{layers_->data, layers_->blockOffset, block};
     auto layers = std::make_shared<DecodedState::Layers>();
@@ -172,7 +208,7 @@ DecodedState DecodedState::checkedWithBlock(std::span<const std::uint8_t> file,
               layers->data.begin() + static_cast<std::ptrdiff_t>(layers_->blockOffset));
     const Format* format = recognise(layers->data, packing.format);
     if (!mayHold(packing.format, format)) notInside(packing.format);
-    return readData(std::move(layers), *format);
+    return readData(std::move(layers), format, nullptr);
 }
 
 }  // namespace brindlemoor

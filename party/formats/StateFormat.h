@@ -65,4 +65,17 @@ DecodedState decodeState(std::span<const std::uint8_t> file);
 // The same, taking over the bytes rather than copying a plain state.
 DecodedState decodeState(std::vector<std::uint8_t>&& file);
 
+// The states a file holds when it is an archive of several (standalone
+// bsnes's .bsz), by the names the user chooses from ("Quick/Slot 1"), in the
+// archive's order. Empty for a file that is one state. Throws
+// StateFormatError for an archive decodeState would refuse.
+std::vector<std::string> listStates(std::span<const std::uint8_t> file);
+
+// decodeState of the state named `entry` (a name listStates gave) inside an
+// archive; the empty name for a file that is one state. An archive of one
+// state decodes without a name; one of several refuses, as it would have to
+// guess.
+DecodedState decodeState(std::span<const std::uint8_t> file, const std::string& entry);
+DecodedState decodeState(std::vector<std::uint8_t>&& file, const std::string& entry);
+
 }  // namespace brindlemoor

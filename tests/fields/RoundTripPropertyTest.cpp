@@ -388,7 +388,10 @@ class RoundTripCase {
         real_ = &realState(*states[static_cast<std::size_t>(uniform(engine_, 0, count - 1))]);
         const Bytes random = randomFile(engine_, kBlockSize);
         std::copy(random.begin(), random.end(), startBlock_.begin());
-        packedByEditor_ = real_->container == Container::Plain || uniform(engine_, 0, 1) == 0;
+        // Only gzip and RZIP are packed here apart from the editor too.
+        const bool packedHere =
+            real_->container == Container::Gzip || real_->container == Container::Rzip;
+        packedByEditor_ = !packedHere || uniform(engine_, 0, 1) == 0;
         if (packedByEditor_) {
             original_ = real_->decoded->withBlock(startBlock_);
         } else {

@@ -11,7 +11,14 @@ build_dir="$2"
     echo "FAIL: no compile_commands.json in $build_dir" >&2
     exit 1
 }
-mapfile -t files < <(cd "$source_dir" && find party fields ui app -name '*.cpp' | sort)
+# Only what this build compiles: the other system's sources (Windows' FileIo
+# on Linux) have no compile command here.
+mapfile -t files < <(cd "$source_dir" && find party fields ui app -name '*.cpp' | sort |
+    while read -r file; do
+        if grep -qF "\"file\": \"$source_dir/$file\"" "$build_dir/compile_commands.json"; then
+            echo "$file"
+        fi
+    done)
 [ "${#files[@]}" -gt 0 ] || {
     echo "FAIL: no sources found under $source_dir" >&2
     exit 1

@@ -13,7 +13,7 @@ namespace {
 
 TEST(RealStatesTest, TheManifestListsEveryStateInTheFolderOnce) {
     std::set<std::string> listed;
-    for (const RealState& state : realStates()) {
+    for (const RealState& state : allRealStates()) {
         EXPECT_TRUE(listed.insert(state.file).second) << state.file << " is listed twice";
         EXPECT_FALSE(state.layers.empty()) << state.file;
         EXPECT_FALSE(state.description.empty()) << state.file;

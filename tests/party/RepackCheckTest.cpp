@@ -16,10 +16,14 @@
 namespace brindlemoor::testing {
 namespace {
 
+// The compressions whose new content is checked against the old without a
+// whole decode; bsnes's run-length code and Mesen's stream are decoded whole
+// before a save, which the file tests cover.
 std::vector<RealState> compressedStates() {
     std::vector<RealState> states;
     for (const RealState& state : realStates())
-        if (state.container() != Container::Plain) states.push_back(state);
+        if (state.container() == Container::Gzip || state.container() == Container::Rzip)
+            states.push_back(state);
     return states;
 }
 

@@ -17,6 +17,7 @@
 
 #include "party/formats/StateFormat.h"
 #include "tests/support/FormatFixtures.h"
+#include "tests/support/StandaloneStateFixtures.h"
 #include "tests/support/StateFileFixture.h"
 
 namespace brindlemoor::testing {
@@ -25,18 +26,18 @@ namespace {
 using Process::LoadState;
 using Process::SaveState;
 
+// Where the block lies in the data inside the compression, by the manifest.
+std::size_t blockOf(const std::string& file) {
+    for (const RealState& state : allRealStates()) {
+        if (state.file == file) return state.block;
+    }
+    ADD_FAILURE() << file << " is not in the manifest";
+    return 0;
+}
+
 std::size_t entriesIn(const std::filesystem::path& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
                                                   std::filesystem::directory_iterator()));
-}
-
-// Where one of the cartridge's markers (the first, unless said) lies in
-// unpacked data.
-std::size_t markerOffset(const Bytes& data, int number = 1) {
-    const BlockBytes marker = cartridgeMarker(number);
-    const auto at = std::search(data.begin(), data.end(), marker.begin(), marker.end());
-    EXPECT_NE(at, data.end()) << "no marker";
-    return static_cast<std::size_t>(at - data.begin());
 }
 
 class RealStateTest : public StateFileTest, public ::testing::WithParamInterface<RealState> {
@@ -121,6 +122,123 @@ TEST_P(RealStateTest, ARewrittenStateKeepsItsOwnerAndGroup) {
 INSTANTIATE_TEST_SUITE_P(EachEmulator, RealStateTest, ::testing::ValuesIn(realStates()),
                          RealStateName());
 
+// A state chosen inside an archive: listed, loaded and saved by its name, the
+// other states and every header kept; an archive of several states is not
+// opened without a name, and a name is not looked for in a file that is no
+// longer an archive.
+class ArchiveTest : public StateFileTest {
+  protected:
+    Bytes original = readStateFixture("bsnes-115-slots-1-2.bsz");
+    std::string name = dir.write("game.bsz", original);
+};
+
+TEST_F(ArchiveTest, SaveWritesTheChosenStateAndKeepsTheOthers) {
+    EXPECT_EQ(Process::ListStates(name, pointer),
+              (std::vector<std::string>{"Quick/Slot 1", "Quick/Slot 2"}));
+    LoadState(party, name, pointer, systemFileIo(), "Quick/Slot 2");
+    EXPECT_EQ(party, decodeBlock(cartridgeMarker(1)));
+    const PartyTable edited = decodeBlock(cartridgeMarker(2));
+    party = edited;
+    SaveState(party, name, pointer, systemFileIo(), "Quick/Slot 2");
+    EXPECT_EQ(party, edited);
+    expectPointerRestored();
+
+    const std::vector<ZipMember> before = zipMembersOf(original);
+    std::vector<ZipMember> after = zipMembersOf(readAll(name));
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(serializerOf(after[1].data).size(), serializerOf(before[1].data).size());
+    Bytes serializer = serializerOf(after[1].data);
+    const std::size_t at = 0x9C57;  // the block, in the decoded serializer
+    const BlockBytes marker2 = cartridgeMarker(2);
+    EXPECT_TRUE(std::equal(marker2.begin(), marker2.end(), serializer.begin() + at));
+    std::copy_n(serializerOf(before[1].data).begin() + at, kBlockSize, serializer.begin() + at);
+    EXPECT_EQ(serializer, serializerOf(before[1].data)) << "a byte outside the block changed";
+    after[1].data = before[1].data;
+    EXPECT_EQ(storedZipOf(after), original) << "another entry or header changed";
+
+    PartyTable first;
+    LoadState(first, name, pointer, systemFileIo(), "Quick/Slot 1");
+    EXPECT_EQ(first, decodeBlock(cartridgeMarker(1)));
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+// The window's saves start from what the last one kept: that is the chosen
+// state's, so each save writes that state and leaves the other alone.
+TEST_F(ArchiveTest, SavesFromWhatWasKeptWriteTheChosenState) {
+    OpenState opened;
+    LoadState(party, opened, name, pointer, systemFileIo(), "Quick/Slot 2");
+    EXPECT_EQ(opened.entry, "Quick/Slot 2");
+    for (int version : {2, 3}) {
+        SCOPED_TRACE(version);
+        party = decodeBlock(cartridgeMarker(version));
+        EXPECT_TRUE(SaveState(party, opened, pointer, systemFileIo(), [] { return false; }));
+        const Bytes after = readAll(name);
+        EXPECT_EQ(opened.entry, "Quick/Slot 2");
+        EXPECT_EQ(opened.content.bytes, after);
+        ASSERT_TRUE(opened.content.decoded);
+        EXPECT_EQ(opened.content.decoded->block(), cartridgeMarker(version));
+        EXPECT_EQ(decodeState(after, "Quick/Slot 2").block(), cartridgeMarker(version));
+        EXPECT_EQ(decodeState(after, "Quick/Slot 1").block(), cartridgeMarker(1));
+    }
+    expectPointerRestored();
+}
+
+TEST_F(ArchiveTest, WithoutANameOrWithAStaleOneNothingIsReadOrWritten) {
+    const Bytes zsnes(300'000, 0x11);
+    struct Case {
+        const char* label;
+        Bytes file;
+        std::string entry;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"NoName", original, "", "it is a bsnes state archive of 2 states, and none was chosen"},
+        {"NameGone", original, "Quick/Slot 7",
+         "it is a bsnes state archive that no longer holds the state \"Quick/Slot 7\""},
+        {"NoLongerAnArchive", zsnes, "Quick/Slot 1",
+         "it is no longer an archive of several states"},
+        {"NoLongerAnArchiveButAState", readStateFixture("bsnes-115-slot-1.bst"), "Quick/Slot 1",
+         "it is no longer an archive of several states"},
+    };
+    for (const Case& c : cases) {
+        dir.write("game.bsz", c.file);
+        party = distinctParty();
+        for (FileCommand command : {FileCommand::Load, FileCommand::Save}) {
+            try {
+                if (command == FileCommand::Load) {
+                    LoadState(party, name, pointer, systemFileIo(), c.entry);
+                } else {
+                    SaveState(party, name, pointer, systemFileIo(), c.entry);
+                }
+                ADD_FAILURE() << c.label << " accepted";
+            } catch (const StateFileError& e) {
+                EXPECT_EQ(e.step(), FileStep::Format) << c.label;
+                EXPECT_EQ(e.reason(), c.reason) << c.label;
+            }
+        }
+        EXPECT_EQ(party, distinctParty()) << c.label;
+        EXPECT_EQ(readAll(name), c.file) << c.label;
+    }
+    expectPointerRestored();
+}
+
+TEST_F(ArchiveTest, ListingAFileThatIsNoArchive) {
+    EXPECT_TRUE(Process::ListStates(dir.write("slot.zst", Bytes(50'000, 0)), pointer).empty());
+    EXPECT_TRUE(
+        Process::ListStates(dir.write("slot.000", readStateFixture("snes9x-1.63.000")), pointer)
+            .empty());
+    const std::string other = dir.write("other.zip", storedZipOf({{"a.txt", bytesOf("a")}}));
+    try {
+        Process::ListStates(other, pointer);
+        ADD_FAILURE() << "listed";
+    } catch (const StateFileError& e) {
+        EXPECT_EQ(e.command(), FileCommand::Load);
+        EXPECT_EQ(e.reason(), "it is a ZIP archive, not a save state");
+    }
+    EXPECT_THROW(Process::ListStates((dir.path() / "missing").string(), pointer), StateFileError);
+    expectPointerRestored();
+}
+
 // The window's saves start from what the load, then each save, kept: the
 // bytes on the disk stay exactly what an independent decoder reads as the
 // state with the new block, save after save.
@@ -128,7 +246,7 @@ TEST_P(RealStateTest, SavesFromWhatWasKeptChangeOnlyTheBlock) {
     OpenState opened;
     LoadState(party, opened, name, pointer);
     const Bytes innerBefore = innermost(original);
-    const std::size_t at = markerOffset(innerBefore, GetParam().marker);
+    const std::size_t at = GetParam().block;
     for (int version : {2, 3, 2}) {
         SCOPED_TRACE(version);
         party = decodeBlock(cartridgeMarker(version));
@@ -165,7 +283,7 @@ TEST_F(StateFileFormatsTest, ASaveDecodesAFileThatChangedSinceTheLoad) {
     EXPECT_TRUE(SaveState(party, opened, pointer, systemFileIo(), [] { return false; }));
 
     const Bytes after = innermost(readAll(name));
-    const std::size_t at = markerOffset(inner);
+    const std::size_t at = blockOf("snes9x-1.63.000");
     const BlockBytes marker = cartridgeMarker(2);
     std::copy(marker.begin(), marker.end(), inner.begin() + at);
     EXPECT_TRUE(after == inner) << "the other program's change was lost";
@@ -189,7 +307,7 @@ TEST_F(StateFileFormatsTest, AnRzipSaveRepacksOnlyTheChunksThatHoldTheBlock) {
     };
     const std::uint32_t chunkSize = original[8] | (original[9] << 8) | (original[10] << 16) |
                                     (std::uint32_t{original[11]} << 24);
-    const std::size_t at = markerOffset(innermost(original));
+    const std::size_t at = blockOf("retroarch-1.14-snes9x-rzip.state");
     const std::size_t first = at / chunkSize;
     const std::size_t last = (at + kBlockSize - 1) / chunkSize;
 

@@ -205,6 +205,8 @@ const Head kHeads[] = {
     {"Snes9x", bytesOf("#!s9xsnp:0012\n"), true},
     {"Mednafen", bytesOf("MDFNSVST"), true},
     {"Bsnes", bytesOf("BST1\x1B"), true},
+    {"BsnesStateFile", {0x00, 0x00, 0x22, 0x5A, 0x89, 0x0E, 0x02, 0x00}, true},
+    {"Mesen", bytesOf("MSS\x01\x01\x02"), true},
     {"Ares",
      bytesOf(std::string("BST1\x01"
                          "125\0\0\0\0\0\0\0\0\0\0\0\0\0",
@@ -223,6 +225,8 @@ const Head kHeads[] = {
     {"Empty", {}, false},
     {"HalfAGzipMagic", {0x1F}, false},
     {"HalfAnRzipMagic", bytesOf("#RZIP"), false},
+    {"HalfABsnesStateFileMagic", {0x00, 0x00, 0x22}, false},
+    {"MesenWithoutItsS", bytesOf("MS"), false},
     {"XzWithoutItsZero", {0xFD, '7', 'z', 'X', 'Z', 0x01}, false},
     {"BzWithoutALevel", bytesOf("BZh0"), false},
     {"Text", bytesOf("hello, world"), false},

@@ -9,6 +9,7 @@
 
 #include "party/formats/StateFormat.h"
 #include "tests/support/FormatFixtures.h"
+#include "tests/support/StandaloneStateFixtures.h"
 
 namespace brindlemoor {
 namespace {
@@ -31,9 +32,46 @@ ByteVector v115Payload() {
     return firstChunkOf(readStateFixture("retroarch-1.14-bsnes-115.state"));
 }
 
+ByteVector stateFile() {
+    return readStateFixture("bsnes-115-slot-1.bst");
+}
+ByteVector stateFileSerializer() {
+    return serializerOf(stateFile());
+}
+ByteVector archiveOf(const ByteVector& entry) {
+    return storedZipOf({{"Quick/Slot 1.bst", entry}});
+}
+ByteVector mesen() {
+    return readStateFixture("mesen-2.1.1.mss");
+}
+ByteVector mesenWithEntries(const ByteVector& entries) {
+    MesenParts parts = mesenPartsOf(mesen());
+    parts.entries = entries;
+    return mesenOf(parts);
+}
+ByteVector mesenEntries() {
+    return mesenPartsOf(mesen()).entries;
+}
+// The real state file with its coded serializer replaced.
+ByteVector stateFileCoded(const ByteVector& coded) {
+    ByteVector file = stateFileOf({}, {});
+    file.resize(12);
+    putLe32(file, 4, static_cast<std::uint32_t>(coded.size()));
+    file.insert(file.end(), coded.begin(), coded.end());
+    return file;
+}
+ByteVector withLe64(ByteVector bytes, std::size_t at, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    return bytes;
+}
+
 ByteVector withBytes(ByteVector bytes, std::size_t at, const std::string& text) {
     std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
     return bytes;
+}
+std::uint32_t readLe32At(const ByteVector& bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
+           std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
 }
 ByteVector cut(ByteVector bytes, std::size_t size) {
     bytes.resize(size);
@@ -258,6 +296,169 @@ const Refusal kRefusals[] = {
     {"StateLargerThan64MiB",
      [] { return grown(readStateFixture("retroarch-1.14-snes9x.state"), kMaxDecodedSize); },
      "it is larger than 64 MiB, more than any save state"},
+
+    // Standalone bsnes: state files, and archives of them.
+    {"StateFileVersion116",
+     [] { return stateFileOf(withBytes(stateFileSerializer(), 8, "116"), {}); },
+     "it is a bsnes state of version \"116\", which this editor does not read"},
+    {"StateFileSizeFitsNoSaveRam",
+     [] {
+         const ByteVector bytes = grown(stateFileSerializer(), 1000);
+         return stateFileOf(withLe32(bytes, 4, static_cast<std::uint32_t>(bytes.size())), {});
+     },
+     "it is a bsnes v115 state whose size fits no cartridge save RAM"},
+    {"StateFileOfAnotherSerializer",
+     [] { return stateFileOf(withBytes(stateFileSerializer(), 0, "BST2"), {}); },
+     "it is a bsnes state file holding something else than a bsnes state"},
+    {"StateFileSizesDisagree",
+     [] { return withLe32(stateFile(), 8, readLe32At(stateFile(), 8) + 1); },
+     "it is a bsnes state whose sizes don't match the file"},
+    {"StateFileCutShort", [] { return cut(stateFile(), stateFile().size() - 1); },
+     "it is a bsnes state whose sizes don't match the file"},
+    {"StateFileHeaderOnly", [] { return cut(stateFile(), 8); },
+     "it is a bsnes state, but cut short or damaged"},
+    {"StateFileRunPastItsSize",
+     [] {
+         const ByteVector coded = rleLiteralsOf(stateFileSerializer());
+         return stateFileCoded(withLe64(coded, 0, stateFileSerializer().size() - 1));
+     },
+     "it is a bsnes state, but its coded data is cut short or damaged"},
+    {"StateFileCodeLeftOver",
+     [] {
+         ByteVector coded = rleLiteralsOf(stateFileSerializer());
+         coded.push_back(0x80);
+         coded.push_back(0x00);
+         return stateFileCoded(coded);
+     },
+     "it is a bsnes state, but its coded data is cut short or damaged"},
+    {"StateFileCodeCutShort",
+     [] { return stateFileCoded(cut(rleLiteralsOf(stateFileSerializer()), 100000)); },
+     "it is a bsnes state, but its coded data is cut short or damaged"},
+    {"StateFileRleBomb",
+     [] { return stateFileCoded(withLe64(bytesOf("12345678\x80\x00"), 0, kMaxDecodedSize + 1)); },
+     "it is a bsnes state, but unpacks to more than 64 MiB, more than any save state"},
+    {"ArchiveOfOtherFiles",
+     [] {
+         return storedZipOf({{"readme.txt", bytesOf("hello")}});
+     },
+     "it is a ZIP archive, not a save state"},
+    {"ArchiveWithACompressedEntry",
+     [] { return withBytes(archiveOf(stateFile()), 8, std::string("\x08", 1)); },
+     "it is a ZIP archive, not a save state"},
+    {"ArchiveWithADataDescriptor",
+     [] { return withBytes(archiveOf(stateFile()), 6, std::string("\x08", 1)); },
+     "it is a ZIP archive, not a save state"},
+    {"ArchiveWithAStateAndAnotherFile",
+     [] {
+         return storedZipOf({{"Quick/Slot 1.bst", stateFile()}, {"notes.txt", bytesOf("x")}});
+     },
+     "it is a ZIP archive, not a save state"},
+    {"ArchiveEntryDamaged",
+     [] {
+         ByteVector file = archiveOf(stateFile());
+         file[1000] ^= 0x01;
+         return file;
+     },
+     "it is a bsnes state archive, but cut short or damaged"},
+    {"ArchiveCutShort",
+     [] {
+         const ByteVector file = archiveOf(stateFile());
+         return cut(file, file.size() - 10);
+     },
+     "it is a bsnes state archive, but cut short or damaged"},
+    {"ArchiveCentralNameDisagrees",
+     [] {
+         const ByteVector file = archiveOf(stateFile());
+         return withBytes(file, file.size() - 22 - 4, "9");
+     },
+     "it is a bsnes state archive, but cut short or damaged"},
+    {"ArchiveCountDisagrees",
+     [] {
+         const ByteVector file = archiveOf(stateFile());
+         return withBytes(file, file.size() - 12, std::string("\x02", 1));
+     },
+     "it is a bsnes state archive, but cut short or damaged"},
+    {"ArchiveNameTwice",
+     [] {
+         return storedZipOf({{"Quick/Slot 1.bst", stateFile()}, {"Quick/Slot 1.bst", stateFile()}});
+     },
+     "it is a bsnes state archive, but cut short or damaged"},
+    {"ArchiveHoldingNoStateFile", [] { return archiveOf(randomBytes(5000)); },
+     "it is a bsnes state archive holding something else than states"},
+    {"ArchiveHoldingADamagedStateFile", [] { return archiveOf(cut(stateFile(), 5000)); },
+     "it is a bsnes state whose sizes don't match the file"},
+    {"ArchiveOfSeveralStates", [] { return readStateFixture("bsnes-115-slots-1-2.bsz"); },
+     "it is a bsnes state archive of 2 states, and none was chosen"},
+
+    // Mesen 2.
+    {"MesenFormatVersion5", [] { return withLe32(mesen(), 7, 5); },
+     "it is a Mesen state of format version 5 (Mesen 2.1.1), which this editor does not read"},
+    {"MesenOne", [] { return withLe32(mesen(), 3, 0x000905); },
+     "it is a Mesen state of format version 4 (Mesen 0.9.5), which this editor does not read"},
+    {"MesenOfTheNes", [] { return withLe32(mesen(), 11, 1); },
+     "it is a Mesen 2 state of another console than the SNES (type 1)"},
+    {"MesenFlag2",
+     [] {
+         const ByteVector file = mesen();
+         return withBytes(file, mesenPartsOf(file).header.size(), "\x02");
+     },
+     "it is a Mesen 2 state, but cut short or damaged"},
+    {"MesenCutShort", [] { return cut(mesen(), mesen().size() - 1); },
+     "it is a Mesen 2 state, but cut short or damaged"},
+    {"MesenCutInThePreview", [] { return cut(mesen(), 60); },
+     "it is a Mesen 2 state, but cut short or damaged"},
+    {"MesenPackedDataDamaged",
+     [] {
+         ByteVector file = mesen();
+         for (std::size_t i = 0; i < 40; ++i) file[file.size() - 1000 + i] ^= 0x5A;
+         return file;
+     },
+     "it is a Mesen 2 state, but cut short or damaged"},
+    {"MesenUnpackedSizeDisagrees",
+     [] {
+         const ByteVector file = mesen();
+         const std::size_t at = mesenPartsOf(file).header.size() + 1;
+         return withLe32(file, at, readLe32At(file, at) + 1);
+     },
+     "it is a Mesen 2 state, but cut short or damaged"},
+    {"MesenBomb",
+     [] {
+         const ByteVector file = mesen();
+         return withLe32(file, mesenPartsOf(file).header.size() + 1, kMaxDecodedSize + 1);
+     },
+     "it is a Mesen 2 state, but unpacks to more than 64 MiB, more than any save state"},
+    {"MesenWithoutWorkRam",
+     [] {
+         const ByteVector e = mesenEntries();
+         return mesenWithEntries(
+             withBytes(e, find(e, "memoryManager.workRam"), "memoryManager.workRAM"));
+     },
+     "it is a Mesen 2 state without the console's work RAM"},
+    {"MesenWorkRamTwice",
+     [] {
+         ByteVector e = mesenEntries();
+         const ByteVector again = mesenEntry("memoryManager.workRam", ByteVector(0x20000, 1));
+         e.insert(e.end(), again.begin(), again.end());
+         return mesenWithEntries(e);
+     },
+     "it is a Mesen 2 state, but cut short or damaged"},
+    {"MesenWorkRamOfAnotherSize",
+     [] { return mesenWithEntries(mesenEntry("memoryManager.workRam", ByteVector(0xA000, 1))); },
+     "it is a Mesen 2 state, but cut short or damaged"},
+    {"MesenEntryPastTheEnd",
+     [] {
+         const ByteVector e = mesenEntries();
+         return mesenWithEntries(cut(e, e.size() - 1));
+     },
+     "it is a Mesen 2 state, but cut short or damaged"},
+    {"MesenStoredWithoutWorkRam",
+     [] {
+         MesenParts parts = mesenPartsOf(mesen());
+         parts.flag = 0;
+         parts.entries = mesenEntry("cpu.a", {1, 2});
+         return mesenOf(parts);
+     },
+     "it is a Mesen 2 state without the console's work RAM"},
 
     // Other archives.
     {"Zstandard", [] { return grown(bytesOf("\x28\xB5\x2F\xFD"), 100); },

@@ -27,6 +27,10 @@ std::size_t containerHeadSize(Container container) {
             return 10;  // magic, method, flags, time, extra flags, system
         case Container::Rzip:
             return 20;  // magic, version, chunk size, total size
+        case Container::BsnesStateFile:
+        case Container::BsnesArchive:
+        case Container::Mesen:
+            return 4;  // the magic: a state file's coded size follows it
         case Container::Plain:
             break;
     }

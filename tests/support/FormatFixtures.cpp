@@ -1,5 +1,7 @@
 #include "tests/support/FormatFixtures.h"
 
+#include "tests/support/StandaloneStateFixtures.h"
+
 #include <zlib.h>
 
 #include <fstream>
@@ -92,6 +94,11 @@ ByteVector innermost(const ByteVector& file) {
             return gunzipIndependently(file);
         case Container::Rzip:
             return unrzipIndependently(file);
+        case Container::BsnesStateFile:
+            return serializerOf(file);
+        case Container::Mesen:
+            return mesenPartsOf(file).entries;
+        case Container::BsnesArchive:  // its states are chosen by name
         case Container::Plain:
             break;
     }

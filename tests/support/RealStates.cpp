@@ -37,6 +37,9 @@ std::size_t number(const std::string& text, const std::string& where) {
 Container containerNamed(const std::string& layer) {
     if (layer == "gzip") return Container::Gzip;
     if (layer == "rzip") return Container::Rzip;
+    if (layer == "bsnes-state-file") return Container::BsnesStateFile;
+    if (layer == "bsnes-archive") return Container::BsnesArchive;
+    if (layer == "mesen") return Container::Mesen;
     return Container::Plain;
 }
 
@@ -79,6 +82,13 @@ std::vector<RealState> readManifest() {
 Container containerOf(std::span<const std::uint8_t> file) {
     if (file.size() >= 2 && file[0] == 0x1F && file[1] == 0x8B) return Container::Gzip;
     if (file.size() >= 8 && std::memcmp(file.data(), "#RZIPv\x01#", 8) == 0) return Container::Rzip;
+    if (file.size() >= 4 && std::memcmp(file.data(), "\0\0\x22\x5A", 4) == 0) {
+        return Container::BsnesStateFile;
+    }
+    if (file.size() >= 4 && std::memcmp(file.data(), "PK\x03\x04", 4) == 0) {
+        return Container::BsnesArchive;
+    }
+    if (file.size() >= 3 && std::memcmp(file.data(), "MSS", 3) == 0) return Container::Mesen;
     return Container::Plain;
 }
 
@@ -88,6 +98,12 @@ const char* containerName(Container container) {
             return "gzip";
         case Container::Rzip:
             return "RZIP";
+        case Container::BsnesStateFile:
+            return "bsnes state file";
+        case Container::BsnesArchive:
+            return "bsnes state archive";
+        case Container::Mesen:
+            return "Mesen";
         case Container::Plain:
             break;
     }
@@ -98,8 +114,19 @@ Container RealState::container() const {
     return containerNamed(layers.empty() ? std::string() : layers.front());
 }
 
-const std::vector<RealState>& realStates() {
+const std::vector<RealState>& allRealStates() {
     static const std::vector<RealState> states = readManifest();
+    return states;
+}
+
+const std::vector<RealState>& realStates() {
+    static const std::vector<RealState> states = [] {
+        std::vector<RealState> single;
+        for (const RealState& state : allRealStates()) {
+            if (state.container() != Container::BsnesArchive) single.push_back(state);
+        }
+        return single;
+    }();
     return states;
 }
 

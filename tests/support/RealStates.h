@@ -13,8 +13,10 @@
 namespace brindlemoor::testing {
 
 // What holds a state's data in its file, as the file's first bytes tell it:
-// nothing (the editor patches it in place) or a compression it rewrites whole.
-enum class Container { Plain, Gzip, Rzip };
+// nothing (the editor patches it in place) or a compression it rewrites whole:
+// gzip, RZIP, a standalone bsnes state file (run-length code), an archive of
+// those, or a Mesen state (zlib-packed or stored entries).
+enum class Container { Plain, Gzip, Rzip, BsnesStateFile, BsnesArchive, Mesen };
 
 Container containerOf(std::span<const std::uint8_t> file);
 const char* containerName(Container container);
@@ -30,8 +32,12 @@ struct RealState {
     Container container() const;  // from the outermost layer
 };
 
-// Every line of the manifest, read once; a malformed line throws, naming it.
+// Every line of the manifest that is one state, read once; a malformed line
+// throws, naming it. An archive of several states (container BsnesArchive),
+// whose state is chosen by name, is left to its own tests.
 const std::vector<RealState>& realStates();
+// Every line, archives too.
+const std::vector<RealState>& allRealStates();
 
 // The full path of a file in tests/data/states.
 std::string realStatePath(const std::string& file);

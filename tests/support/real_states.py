@@ -37,8 +37,10 @@ class RealState:
         return self.layers[0] if self.layers[0] in UNPACKERS else "plain"
 
 
-def manifest(folder=STATES):
-    """Every state the manifest lists, in its order."""
+def manifest(folder=STATES, archives=False):
+    """Every state the manifest lists, in its order; an archive of several
+    states (its first layer "bsnes-archive", whose state is chosen by name)
+    only when asked for."""
     states, header = [], None
     path = Path(folder) / "manifest.tsv"
     for number, line in enumerate(path.read_text().splitlines(), 1):
@@ -53,6 +55,8 @@ def manifest(folder=STATES):
         if len(cells) != len(COLUMNS):
             raise ValueError(f"{path}:{number}: not {len(COLUMNS)} columns")
         file, emulator, layers, marker, block, description = cells
+        if layers.startswith("bsnes-archive>") and not archives:
+            continue
         states.append(RealState(file, emulator, tuple(layers.split(">")), int(marker, 0),
                                 int(block, 0), description))
     return states
@@ -79,8 +83,45 @@ def unrzip(data):
     return bytes(out)
 
 
+def unrle(coded):
+    """bsnes's run-length code: a u64 LE size, then packets."""
+    (size,) = struct.unpack_from("<Q", coded, 0)
+    out, at = bytearray(), 8
+    while len(out) < size:
+        n = coded[at]
+        if n < 128:
+            out += coded[at + 1 : at + 2 + n]
+            at += 2 + n
+        else:
+            out += bytes([coded[at + 1]]) * ((n & 127) + 4)
+            at += 2
+    if len(out) != size or at != len(coded):
+        raise ValueError("the run-length code does not fit its size")
+    return bytes(out)
+
+
+def unbst(data):
+    """The serializer of a standalone bsnes state file."""
+    _, size, preview = struct.unpack_from("<III", data, 0)
+    if 12 + size + preview != len(data):
+        raise ValueError("the state file's sizes don't add up")
+    return unrle(data[12 : 12 + size])
+
+
+def unmesen(data):
+    """The entries of a Mesen state: after the header, preview and name, a
+    flag (1: zlib, with two sizes; 0: stored)."""
+    at = 15 + 16
+    at += 4 + struct.unpack_from("<I", data, at)[0]
+    at += 4 + struct.unpack_from("<I", data, at)[0]
+    if data[at] == 0:
+        return data[at + 1 :]
+    return zlib.decompress(data[at + 9 :])
+
+
 # What unpacks each compression.
-UNPACKERS = {"gzip": gzip.decompress, "rzip": unrzip}
+UNPACKERS = {"gzip": gzip.decompress, "rzip": unrzip, "bsnes-state-file": unbst,
+             "mesen": unmesen}
 
 
 def container(data):
@@ -89,6 +130,10 @@ def container(data):
         return "gzip"
     if data[:8] == b"#RZIPv\x01#":
         return "rzip"
+    if data[:4] == b"\0\0\x22\x5a":
+        return "bsnes-state-file"
+    if data[:3] == b"MSS":
+        return "mesen"
     return "plain"
 
 

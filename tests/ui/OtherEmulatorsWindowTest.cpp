@@ -7,19 +7,25 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 
+#include "party/StateFile.h"
 #include "party/StateFileError.h"
 #include "tests/support/FormatFixtures.h"
+#include "tests/support/StandaloneStateFixtures.h"
 #include "tests/support/StateBytes.h"
 #include "tests/support/ui/EditorHarness.h"
 #include "tests/support/ui/ModalWatch.h"
 #include "ui/CommandLine.h"
 #include "ui/EditorProgram.h"
+#include "ui/StateChoiceDialog.h"
 
 namespace brindlemoor::testing {
 namespace {
@@ -41,19 +47,28 @@ const char* wayName(Way way) {
 }
 
 // The window with whatever opened the file, and the messages it showed.
+// `choose` answers the question which state of an archive to open.
 class Opened {
   public:
-    Opened(Way way, const std::string& fileName) {
+    Opened(Way way, const std::string& fileName,
+           const std::function<void(StateChoiceDialog*)>& choose = {}) {
+        ModalWatch watch([this, choose](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                messages_ << box->text();
+                box->accept();
+            } else if (auto* dialog = qobject_cast<StateChoiceDialog*>(modal)) {
+                ++choices_;
+                if (choose) {
+                    choose(dialog);
+                } else {
+                    dialog->reject();
+                }
+            }
+        });
         if (way == Way::Argument) {
             const CommandLine line = parseCommandLine(
                 QStringList{QStringLiteral("brindlemoor-editor"), QString::fromStdString(fileName)},
                 "/");
-            ModalWatch closer([this](QWidget* modal) {
-                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                    messages_ << box->text();
-                    box->accept();
-                }
-            });
             program_.show(line.fileName);
             QTest::qWait(100);
             window_ = &program_.window();
@@ -86,12 +101,15 @@ class Opened {
     bool loaded() {
         return window_->findChild<QAction*>(QStringLiteral("mnuFileSave"))->isEnabled();
     }
+    // How many times the window asked which state to open.
+    int choices() const { return choices_; }
 
   private:
     EditorHarness editor_;
     EditorProgram program_;
     frmEditor* window_ = nullptr;
     QStringList messages_;
+    int choices_ = 0;
 };
 
 bool isGzip(const Bytes& file) {
@@ -146,6 +164,139 @@ TEST(OtherEmulatorsWindowTest, ARefusedStateSaysTheSameEachWayAndIsNotTouched) {
             << opened.messages()[0].toStdString();
         EXPECT_FALSE(opened.loaded());
         EXPECT_EQ(readAll(name), random);
+    }
+}
+
+// The question which state of an archive to open: its list, as the user
+// sees it and a screen reader names it, then keys.
+QListWidget* statesOf(StateChoiceDialog* dialog) {
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lstStates"));
+    EXPECT_NE(list, nullptr);
+    return list;
+}
+
+QStringList itemsOf(QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    return items;
+}
+
+TEST(OtherEmulatorsWindowTest, AnArchiveAsksWhichStateAndSavesTheChosenOne) {
+    const Bytes original = readStateFixture("bsnes-115-slots-1-2.bsz");
+    for (Way way : kWays) {
+        SCOPED_TRACE(wayName(way));
+        TempDir folder;
+        const std::string name = folder.write("game.bsz", original);
+        QStringList shown;
+        int selectedAtFirst = -1;
+        Opened opened(way, name, [&](StateChoiceDialog* dialog) {
+            QListWidget* list = statesOf(dialog);
+            shown = itemsOf(list);
+            selectedAtFirst = list->currentRow();
+            EXPECT_EQ(list->accessibleName(), QStringLiteral("States"));
+            // The dialog takes the focus once it is active, which a loaded
+            // machine may take a while to tell.
+            for (int i = 0; i < 500 && QApplication::focusWidget() != list; ++i) QTest::qWait(10);
+            EXPECT_EQ(QApplication::focusWidget(), list);
+            // Down, Up and Down again: the second; Enter opens it.
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Up);
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        ASSERT_TRUE(opened.messages().isEmpty()) << opened.messages().join("").toStdString();
+        EXPECT_EQ(opened.choices(), 1);
+        EXPECT_EQ(shown, (QStringList{"Quick/Slot 1", "Quick/Slot 2"}));
+        EXPECT_EQ(selectedAtFirst, 0);
+        ASSERT_TRUE(opened.loaded());
+        EXPECT_EQ(opened.window().openedState().entry, "Quick/Slot 2");
+
+        QLineEdit* level = opened.window().box(Box::txtLevel);
+        level->selectAll();
+        QTest::keyClicks(level, "77");
+        opened.window().mnuFileSave_Click();
+        EXPECT_TRUE(opened.messages().isEmpty());
+
+        // The second state holds the edit; the first, and every header, are
+        // as they were.
+        std::vector<ZipMember> after = zipMembersOf(readAll(name));
+        const std::vector<ZipMember> before = zipMembersOf(original);
+        ASSERT_EQ(after.size(), 2u);
+        EXPECT_EQ(after[0].data, before[0].data);
+        const Bytes edited = serializerOf(after[1].data);
+        const Bytes was = serializerOf(before[1].data);
+        ASSERT_EQ(edited.size(), was.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < edited.size(); ++i) differing += edited[i] != was[i];
+        EXPECT_GE(differing, 1u) << "the edit was not saved";
+        EXPECT_LE(differing, kBlockSize) << "bytes outside the block changed";
+        after[1].data = before[1].data;
+        EXPECT_EQ(storedZipOf(after), original);
+    }
+}
+
+TEST(OtherEmulatorsWindowTest, CancellingTheQuestionLeavesEverythingAsItWas) {
+    TempDir folder;
+    const std::string first = folder.write("first.000", readStateFixture("snes9x-1.63.000"));
+    const Bytes original = readStateFixture("bsnes-115-slots-1-2.bsz");
+    const std::string archive = folder.write("game.bsz", original);
+    for (const char* how : {"Escape", "Cancel"}) {
+        SCOPED_TRACE(how);
+        EditorHarness editor;
+        editor.window.show();
+        editor.load(first);
+        ASSERT_TRUE(editor.action("mnuFileSave")->isEnabled());
+        QLineEdit* level = editor.box(Box::txtLevel);
+        level->selectAll();
+        QTest::keyClicks(level, "55");
+        const std::vector<QString> boxes = editor.boxTexts();
+
+        int asked = 0;
+        ModalWatch watch([&](QWidget* modal) {
+            auto* dialog = qobject_cast<StateChoiceDialog*>(modal);
+            if (dialog == nullptr) return;
+            ++asked;
+            if (std::string(how) == "Escape") {
+                QTest::keyClick(statesOf(dialog), Qt::Key_Escape);
+            } else {
+                dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+            }
+        });
+        editor.load(archive);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(editor.messages.shown.empty());
+        EXPECT_EQ(editor.window.openedState().FileName, first);
+        EXPECT_TRUE(editor.window.openedState().entry.empty());
+        EXPECT_EQ(editor.boxTexts(), boxes);
+        editor.window.mnuFileSave_Click();  // still the first file, with the edit
+        EXPECT_EQ(readAll(archive), original);
+        PartyTable saved;
+        NoBusyPointer pointer;
+        Process::LoadState(saved, first, pointer);
+        EXPECT_EQ(saved(1).Level, 55);
+    }
+}
+
+TEST(OtherEmulatorsWindowTest, AnArchiveOfOneStateOpensWithoutAsking) {
+    const Bytes original =
+        storedZipOf({{"Quick/Slot 4.bst", readStateFixture("bsnes-115-slot-1.bst")}});
+    for (Way way : kWays) {
+        SCOPED_TRACE(wayName(way));
+        TempDir folder;
+        const std::string name = folder.write("game.bsz", original);
+        Opened opened(way, name);
+        EXPECT_EQ(opened.choices(), 0);
+        ASSERT_TRUE(opened.messages().isEmpty()) << opened.messages().join("").toStdString();
+        ASSERT_TRUE(opened.loaded());
+        QLineEdit* level = opened.window().box(Box::txtLevel);
+        level->selectAll();
+        QTest::keyClicks(level, "66");
+        opened.window().mnuFileSave_Click();
+        EXPECT_TRUE(opened.messages().isEmpty());
+        PartyTable saved;
+        NoBusyPointer pointer;
+        Process::LoadState(saved, name, pointer, systemFileIo(), "Quick/Slot 4");
+        EXPECT_EQ(saved(1).Level, 66);
     }
 }
 

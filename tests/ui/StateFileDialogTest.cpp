@@ -35,7 +35,11 @@ TEST_F(StateFileDialogTest, OffersTheStateFiltersAndReturnsTheChosenPath) {
         const QStringList filters{"Zsnes States (*.zs*)",
                                   "Snes9x Snapshots (*.00[0-9] *.oops *.frz)",
                                   "RetroArch States (*.state *.state[0-9]* *.state.auto)",
-                                  "Mednafen States (*.mc[0-9] *.mca)", "All files (*)"};
+                                  "Mednafen States (*.mc[0-9] *.mca)",
+                                  "bsnes States (*.bst *.bsz)",
+                                  "ares States (*.bs[1-9])",
+                                  "Mesen States (*.mss)",
+                                  "All files (*)"};
         EXPECT_EQ(shown->nameFilters(), filters);
         EXPECT_EQ(shown->selectedNameFilter(), "Zsnes States (*.zs*)");
         EXPECT_EQ(shown->fileMode(), QFileDialog::ExistingFile);

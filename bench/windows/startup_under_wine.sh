@@ -27,9 +27,9 @@ trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 python3 -m zipfile -e "$zip" "$work/unpacked"
 app="$(echo "$work"/unpacked/*)"
-cp "$build/bench/windows/windows_startup_editor.exe" "$build/bench/windows/windows_startup_bare.exe" "$app/"
+cp "$build/windows_startup_editor.exe" "$build/windows_startup_bare.exe" "$app/"
 # Both programs start alike: the wine server keeps running between them.
-"$wineserver" -p
+"$wineserver" -p 2>/dev/null || true  # one may run already, from wineboot
 
 once() {  # once PROGRAM: milliseconds from start to the first shown window
     local start line

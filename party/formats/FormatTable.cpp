@@ -156,7 +156,11 @@ constexpr bool tableIsSound() {
     return magicsAreDistinct();
 }
 
+// UBSan's null check makes a function pointer's comparison with nullptr no
+// constant expression, so a sanitized build leaves the check to the plain one.
+#ifndef BRINDLEMOOR_SANITIZED_BUILD
 static_assert(tableIsSound(), "a row of the format table breaks the rules above");
+#endif
 
 }  // namespace
 

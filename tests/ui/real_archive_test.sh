@@ -18,31 +18,20 @@ archive="$HOME/game.bsz"
 cp "$fixtures/bsnes-115-slots-1-2.bsz" "$archive"
 cp "$archive" "$HOME/original.bsz"
 
+# The unpacking of the states, apart from the editor's.
+export PYTHONPATH="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)"
 # check.py ORIGINAL SAVED: prints member 1..4's Level of each state in SAVED,
 # and fails unless only the second state's party block changed.
 cat >"$HOME/check.py" <<'EOF'
 import struct, sys, zipfile
+import real_states
 
 BLOCK = 0x9C57  # in the decoded serializer
 
-def rle(coded):
-    (size,) = struct.unpack_from("<Q", coded, 0)
-    out, at = bytearray(), 8
-    while len(out) < size:
-        n = coded[at]
-        if n < 128:
-            out += coded[at + 1 : at + 2 + n]
-            at += 2 + n
-        else:
-            out += bytes([coded[at + 1]]) * ((n & 127) + 4)
-            at += 2
-    assert len(out) == size and at == len(coded)
-    return bytes(out)
-
 def serializer(bst):
-    magic, size, preview = struct.unpack_from("<III", bst, 0)
-    assert magic == 0x5A220000 and 12 + size + preview == len(bst)
-    return rle(bst[12 : 12 + size])
+    (magic,) = struct.unpack_from("<I", bst, 0)
+    assert magic == 0x5A220000
+    return real_states.unbst(bst)
 
 old, new = (zipfile.ZipFile(path) for path in sys.argv[1:3])
 assert new.testzip() is None, "a CRC-32 is wrong"

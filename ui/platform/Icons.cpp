@@ -27,9 +27,10 @@ QIcon iconSet(const char* name) {
 // size at once, which decoding six PNGs made a tenth of the start-up's work.
 QPixmap logoImage(int size) {
     const QResource pixels(QStringLiteral(":/icons/logo-%1.rgba").arg(size));
+    // Rows of four-byte pixels need no padding: the image's bytes are the file's.
     QImage image(size, size, QImage::Format_RGBA8888);
-    if (pixels.compressionAlgorithm() != QResource::NoCompression || image.isNull() ||
-        pixels.size() != image.sizeInBytes() || image.bytesPerLine() != size * 4) {
+    if (pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != image.sizeInBytes()) {
         return {};
     }
     std::memcpy(image.bits(), pixels.data(), static_cast<std::size_t>(pixels.size()));

@@ -69,19 +69,6 @@ TEST_F(EditorLayoutTest, WindowHasItsCaptionFixedClientAreaAndFont) {
     EXPECT_EQ(child(window, "tbsOptions")->font(), font);
 }
 
-TEST_F(EditorLayoutTest, LeavesTheApplicationFontToTheOtherWindows) {
-    // The window's font stands in as the application's only while the boxes
-    // are made: menus, messages and dialogs keep the application's own.
-    const QFont applicationFont = QGuiApplication::font();
-    ASSERT_NE(applicationFont, window.font());
-    EditorHarness another;
-    EXPECT_EQ(QGuiApplication::font(), applicationFont);
-    auto* menu = another.window.findChild<QMenu*>(QStringLiteral("mnuFile"));
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->font(), QApplication::font(menu));
-    EXPECT_EQ(child(another.window, "txtPPL")->font(), another.window.font());
-}
-
 TEST_F(EditorLayoutTest, OpensCentredOnTheScreen) {
     editor.window.centreOnScreen();
     const QPoint screenCentre = window.screen()->availableGeometry().center();

@@ -1,7 +1,5 @@
 #include "ui/forms/EditorLayout.h"
 
-#include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -101,24 +99,6 @@ QLineEdit* makeBox(const PanelItem& item, QWidget* panel) {
     return edit;
 }
 
-// A new text box lays out its empty text once in the application's font
-// before it takes the window's. The first box would load that font, which
-// nothing in the window shows, only to drop it: while the boxes are made, the
-// window's font stands in as the application's.
-class ApplicationFontWhileMakingBoxes {
-  public:
-    explicit ApplicationFontWhileMakingBoxes(const QFont& windowFont)
-        : applicationFont_(QGuiApplication::font()) {
-        QGuiApplication::setFont(windowFont);
-    }
-    ~ApplicationFontWhileMakingBoxes() { QGuiApplication::setFont(applicationFont_); }
-    ApplicationFontWhileMakingBoxes(const ApplicationFontWhileMakingBoxes&) = delete;
-    ApplicationFontWhileMakingBoxes& operator=(const ApplicationFontWhileMakingBoxes&) = delete;
-
-  private:
-    const QFont applicationFont_;
-};
-
 }  // namespace
 
 EditorLayout buildEditorLayout(QWidget* parent) {
@@ -155,7 +135,6 @@ EditorLayout buildEditorLayout(QWidget* parent) {
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setGeometry(QRect(twipsPoint(0, 480), QSize(pixels(3840), 1)));
 
-    const ApplicationFontWhileMakingBoxes boxFont(picOptions->font());
     QWidget* previous = tbsOptions;
     QLabel* lastLabel = nullptr;
     for (const PanelItem& item : kPanel) {

@@ -17,8 +17,8 @@
 #if defined(BRINDLEMOOR_HAVE_XCB)
 #include <xcb/xcb.h>
 
-#include <QAbstractNativeEventFilter>
 #include <QtGui/qguiapplication_platform.h>
+#include <QAbstractNativeEventFilter>
 #include <cstdlib>
 #endif
 

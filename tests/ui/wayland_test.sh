@@ -56,7 +56,7 @@ track "$pid"
 
 # logged FROM REGEX [SECONDS]: waits up to SECONDS (180) until the log has a
 # line matching REGEX after its first FROM lines; fails if the editor ends
-# first.
+# first. A wait of the full 180 s that runs out shows the log's last lines.
 logged() {
     local from="$1" regex="$2" end=$((SECONDS + ${3:-180}))
     until tail -n +"$((from + 1))" "$log" | grep -Eq -- "$regex"; do
@@ -64,7 +64,10 @@ logged() {
             tail -n 20 "$log" >&2
             fail "the editor ended while waiting for: $regex"
         }
-        [ "$SECONDS" -lt "$end" ] || return 1
+        [ "$SECONDS" -lt "$end" ] || {
+            [ -n "${3:-}" ] || tail -n 40 "$log" >&2
+            return 1
+        }
         sleep 0.1
     done
 }

@@ -21,8 +21,7 @@ cp "$HOME/a.zs1" "$HOME/original"
 exp_p() { od -An -tx1 -j $((block + 1)) -N4 "$1" | tr -d ' '; }
 
 "$editor" &
-pid=$!
-track "$pid"
+track $!
 window="$(window_named '^Brindlemoor Editor v1\.0$')" ||
     fail "the editor window did not appear"
 

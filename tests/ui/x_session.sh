@@ -2,6 +2,8 @@
 # Sourced, not run:  . "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 #   fail MESSAGE...   says FAIL: MESSAGE and ends the script
 #   track PID...      ends these processes when the script ends, however it ends
+#   on_exit COMMAND   runs COMMAND, a line of shell, when the script ends,
+#                     after the tracked processes are ended
 #   window_named RE   waits for a shown window whose caption matches RE and
 #                     prints its id; gives up after 120 s, which only a
 #                     machine under heavy load comes near
@@ -30,7 +32,19 @@ tracked=()
 track() {
     tracked+=("$@")
 }
-trap 'kill "${tracked[@]}" 2>/dev/null || true; rm -rf "$HOME"' EXIT
+at_exit=()
+on_exit() {
+    at_exit+=("$1")
+}
+end_session() {
+    kill "${tracked[@]}" 2>/dev/null || true
+    local command
+    for command in "${at_exit[@]}"; do
+        eval "$command" || true
+    done
+    rm -rf "$HOME"
+}
+trap end_session EXIT
 
 window_named() {
     timeout 120 xdotool search --sync --onlyvisible --name "$1" | head -n 1

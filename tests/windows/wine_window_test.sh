@@ -10,21 +10,19 @@
 #   here), a gzip Snes9x snapshot and a RetroArch RZIP state. In each, real
 #   keys type member 1's Level and Ctrl+S saves; inside the container only the
 #   party block differs, and the container stays what it was. The about
-#   window opens by its key, and File > Exit ends the program with status 0.
+#   window opens by its key, and File > Exit ends the program with status 0:
+#   the status Windows gives, as cmd reads it (see run_windows).
 # - With an installer: installed silently into the same prefix, it puts the
 #   zip's files under Program Files, a Start-menu entry, Open With for the
 #   state names and an uninstall entry; its uninstaller takes them away again.
+# Every wait ends on what it waits for (tests/ui/x_session.sh).
 #   wine_window_test.sh ZIP PATH/TO/tests/data/states [INSTALLER]
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../ui/x_session.sh"
 
 zip="$(realpath "$1")"
 fixtures="$(realpath "$2")"
 installer="${3:+$(realpath "$3")}"
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 wine="$(command -v wine64 || command -v wine || true)"
 [ -n "$wine" ] || [ ! -x /usr/lib/wine/wine64 ] || wine=/usr/lib/wine/wine64
@@ -42,31 +40,12 @@ builtin="$(dirname "$(realpath "$wine")")/../x86_64-linux-gnu/wine/x86_64-window
 [ -d "$builtin" ] || builtin=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
 [ -d "$builtin" ] || fail "wine's Windows DLLs are not in $builtin"
 
-work="$(mktemp -d)"
-export HOME="$work/home" WINEPREFIX="$work/wine"
-mkdir "$HOME"
+work="$HOME"
+export WINEPREFIX="$work/wine"
 # No prompt to install Mono or Gecko, which the editor does not use. Names
 # outside ASCII reach the program only from a UTF-8 locale.
 export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG="${WINEDEBUG:--all}" LANG=C.UTF-8 LC_ALL=C.UTF-8
-pid=""
-cleanup() {
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    "$wineserver" -k 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-window_named() {  # window_named RE: waits up to 30 s for a shown window
-    timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
-}
-
-gone() {  # gone RE: waits up to 10 s until no shown window matches
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
+on_exit '"$wineserver" -k 2>/dev/null'
 
 # --- What the zip holds -------------------------------------------------
 python3 -m zipfile -e "$zip" "$work/unpacked"
@@ -159,32 +138,61 @@ else:
 EOF
 levels() { python3 "$work/decode.py" levels "$@"; }
 
-# start STATE: the editor with STATE named as Windows names it; sets pid and
-# window. Now and then wine's desktop process fails to start in a new
-# session, and the program runs without a window: that is tried once more
-# with a new wine server.
+windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+
+# Wine's server ends a program's Unix process with SIGKILL when it is still
+# there half a second after it told the server that it was ending: on a
+# loaded machine a program that ended with 0 may so leave a Unix status of
+# 137. The status Windows gives is its own: cmd, which waits on every program
+# a batch file runs, says it last.
+printf '@%%*\r\n@echo exit status %%errorlevel%%\r\n' >"$work/status.cmd"
+status_cmd="$(windows_path "$work/status.cmd")"
+said_status() {  # said_status LOG WHAT: status is what cmd said in LOG
+    status="$(tr -d '\r' <"$1" | sed -n 's/^exit status //p' | tail -n 1)"
+    [ -n "$status" ] || fail "$2: cmd did not say how it ended: $(cat "$1")"
+}
+run_windows() {  # run_windows WHAT PROGRAM ARGUMENT...: sets status
+    local what="$1"
+    shift
+    "$wine" cmd /c "$status_cmd" "$@" >"$work/run.log" 2>&1 || true
+    said_status "$work/run.log" "$what"
+}
+
+focus() {  # focus WINDOW: gives WINDOW the keyboard focus
+    timeout "$wait_seconds" xdotool windowfocus --sync "$1" && wait_until focused "$1" ||
+        fail "window $1 did not take the focus"
+}
+
+# start STATE: the editor with STATE named as Windows names it; sets pid
+# (cmd's), window and editor (the editor's process). Now and then wine's
+# desktop process fails to start in a new session, and the program runs
+# without a window: that is tried once more with a new wine server.
+editor_shown() {
+    window="$(xdotool search --onlyvisible --name '^Brindlemoor Editor v1\.0$' 2>/dev/null |
+        head -n 1)" || true
+    [ -n "$window" ] || ! kill -0 "$pid" 2>/dev/null
+}
 start() {
     local name
-    name="$("$wine" winepath -w "$1" 2>/dev/null | tr -d '\r')"
-    local status
+    name="$(windows_path "$1")"
     for attempt in 1 2; do
-        "$wine" "$exe" "$name" &
+        "$wine" cmd /c "$status_cmd" "$(windows_path "$exe")" "$name" >"$work/editor.log" 2>&1 &
         pid=$!
-        # Up to 60 s: a cold start under a busy machine is slow.
-        for _ in $(seq 300); do
-            window="$(xdotool search --onlyvisible --name '^Brindlemoor Editor v1\.0$' 2>/dev/null |
-                head -n 1)" || true
-            [ -z "$window" ] || return 0
-            if ! kill -0 "$pid" 2>/dev/null; then
-                status=0
-                wait "$pid" || status=$?
-                fail "the editor ended with status $status before its window appeared"
-            fi
-            sleep 0.2
-        done
+        track "$pid"
+        # A cold start under a busy machine is slow.
+        local wait_seconds=60
+        wait_until editor_shown || true
+        if [ -n "$window" ]; then
+            editor="$(xdotool getwindowpid "$window")" || fail "the editor window names no process"
+            track "$editor"
+            return 0
+        fi
+        if ! kill -0 "$pid" 2>/dev/null; then
+            said_status "$work/editor.log" "the editor"
+            fail "the editor ended with status $status before its window appeared"
+        fi
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
-        pid=""
         "$wineserver" -k 2>/dev/null || true
         "$wineserver" -w 2>/dev/null || true
         [ "$attempt" = 1 ] && echo "note: no window on attempt 1; once more with a new wine server"
@@ -193,14 +201,14 @@ start() {
 }
 
 quit() {  # File > Exit, by keys; the program must end with status 0
-    xdotool windowfocus --sync "$window"
+    focus "$window"
     xdotool key --clearmodifiers alt+f
-    sleep 0.5
+    wait_until menu_shown "$editor" || fail "Alt+F did not open the File menu"
     xdotool key --clearmodifiers e
-    local status=0
-    timeout 30 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
-    wait "$pid" || status=$?
-    pid=""
+    timeout "$wait_seconds" tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
+    # cmd's own Unix status is wine's word, not the program's.
+    wait "$pid" 2>/dev/null || true
+    said_status "$work/editor.log" "the editor"
     [ "$status" = 0 ] || fail "the program ended with status $status"
 }
 
@@ -210,28 +218,22 @@ edit() {
     local state="$1" offset="$2" kind="$3" expected="$4"
     cp "$state" "$state.original"
     start "$state"
-    xdotool windowfocus --sync "$window"
-    sleep 1
+    focus "$window"
     if [ "${check_about:-}" = yes ]; then
         xdotool key --clearmodifiers alt+a
         local about
         about="$(window_named '^About Brindlemoor Editor$')" || true
         [ -n "$about" ] || fail "Alt+A did not open the about window"
-        xdotool windowfocus --sync "$about"
+        focus "$about"
         xdotool key --clearmodifiers Escape
-        gone '^About Brindlemoor Editor$' || fail "Escape did not close the about window"
-        xdotool windowfocus --sync "$window"
-        sleep 0.5
+        window_gone '^About Brindlemoor Editor$' || fail "Escape did not close the about window"
+        focus "$window"
     fi
     # From the tab strip into txtLevel, whose text is selected on the way.
     xdotool key --clearmodifiers Tab
     xdotool type --delay 80 77
     xdotool key --clearmodifiers ctrl+s
-    for _ in $(seq 100); do
-        cmp -s "$state" "$state.original" || break
-        sleep 0.2
-    done
-    sleep 0.5
+    wait_until differs "$state" "$state.original" || fail "Ctrl+S wrote nothing to $(basename "$state")"
     quit
     local found
     found="$(levels "$state" "$offset")"
@@ -262,12 +264,20 @@ leftover="$(find "$states" -mindepth 1 ! -name '*.original')"
 [ "$(wc -l <<<"$leftover")" = 3 ] || fail "files were left beside the states: $leftover"
 
 # --- The installer -------------------------------------------------------
-registered() { "$wine" reg query "$1" >/dev/null 2>&1; }
+registered() {  # registered KEY: whether wine's registry holds KEY
+    run_windows "reg query $1" reg query "$1"
+    case "$status" in
+        0) return 0 ;;
+        1) return 1 ;;
+        *) fail "reg query $1 ended with status $status" ;;
+    esac
+}
 if [ -n "$installer" ]; then
     target='C:\Program Files\Brindlemoor Editor'
     installed="$WINEPREFIX/drive_c/Program Files/Brindlemoor Editor"
     shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Brindlemoor Editor.lnk"
-    "$wine" "$installer" /S "/D=$target" || fail "the installer failed"
+    run_windows installer "$(windows_path "$installer")" /S "/D=$target"
+    [ "$status" = 0 ] || fail "the installer failed with status $status"
     "$wineserver" -w
     diff -r -x uninstall.exe "$app" "$installed" >/dev/null ||
         fail "the installed files differ from the zip's: $(diff -rq -x uninstall.exe "$app" "$installed")"
@@ -284,7 +294,8 @@ if [ -n "$installer" ]; then
     echo "installer: the zip's files, a Start-menu entry, Open With and an uninstall entry"
     # In place (_?=), so that it ends before the checks; it may then leave
     # itself behind, as on Windows, but nothing else.
-    "$wine" "$installed/uninstall.exe" /S "_?=$target" || fail "the uninstaller failed"
+    run_windows uninstaller "$target\uninstall.exe" /S "_?=$target"
+    [ "$status" = 0 ] || fail "the uninstaller failed with status $status"
     "$wineserver" -w
     if [ -d "$installed" ]; then
         remaining="$(cd "$installed" && find . -mindepth 1)"

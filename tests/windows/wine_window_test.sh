@@ -145,8 +145,11 @@ windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # loaded machine a program that ended with 0 may so leave a Unix status of
 # 137. The status Windows gives is its own: cmd, which waits on every program
 # a batch file runs, says it last.
+# cmd by its path: by its bare name wine would start it through start.exe,
+# whose ShellExecuteEx now and then fails under load.
 printf '@%%*\r\n@echo exit status %%errorlevel%%\r\n' >"$work/status.cmd"
 status_cmd="$(windows_path "$work/status.cmd")"
+cmd="$WINEPREFIX/drive_c/windows/system32/cmd.exe"
 said_status() {  # said_status LOG WHAT: status is what cmd said in LOG
     status="$(tr -d '\r' <"$1" | sed -n 's/^exit status //p' | tail -n 1)"
     [ -n "$status" ] || fail "$2: cmd did not say how it ended: $(cat "$1")"
@@ -154,7 +157,7 @@ said_status() {  # said_status LOG WHAT: status is what cmd said in LOG
 run_windows() {  # run_windows WHAT PROGRAM ARGUMENT...: sets status
     local what="$1"
     shift
-    "$wine" cmd /c "$status_cmd" "$@" >"$work/run.log" 2>&1 || true
+    "$wine" "$cmd" /c "$status_cmd" "$@" >"$work/run.log" 2>&1 || true
     said_status "$work/run.log" "$what"
 }
 
@@ -176,7 +179,7 @@ start() {
     local name
     name="$(windows_path "$1")"
     for attempt in 1 2; do
-        "$wine" cmd /c "$status_cmd" "$(windows_path "$exe")" "$name" >"$work/editor.log" 2>&1 &
+        "$wine" "$cmd" /c "$status_cmd" "$(windows_path "$exe")" "$name" >"$work/editor.log" 2>&1 &
         pid=$!
         track "$pid"
         # A cold start under a busy machine is slow.

@@ -144,15 +144,19 @@ windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # there half a second after it told the server that it was ending: on a
 # loaded machine a program that ended with 0 may so leave a Unix status of
 # 137. The status Windows gives is its own: cmd, which waits on every program
-# a batch file runs, says it last.
+# a batch file runs, says it last. Wine gives 0 too for a process killed from
+# outside, so the program's own trace must show that it went all the way
+# through ExitProcess, to ntdll.dll's detach.
 # cmd by its path: by its bare name wine would start it through start.exe,
 # whose ShellExecuteEx now and then fails under load.
-printf '@%%*\r\n@echo exit status %%errorlevel%%\r\n' >"$work/status.cmd"
+printf '@set WINEDEBUG=-all,+module\r\n@%%*\r\n@echo exit status %%errorlevel%%\r\n' >"$work/status.cmd"
 status_cmd="$(windows_path "$work/status.cmd")"
 cmd="$WINEPREFIX/drive_c/windows/system32/cmd.exe"
 said_status() {  # said_status LOG WHAT: status is what cmd said in LOG
     status="$(tr -d '\r' <"$1" | sed -n 's/^exit status //p' | tail -n 1)"
-    [ -n "$status" ] || fail "$2: cmd did not say how it ended: $(cat "$1")"
+    [ -n "$status" ] || fail "$2: cmd did not say how it ended: $(tail -n 5 "$1")"
+    grep -q 'L"ntdll.dll",PROCESS_DETACH,0*1) - CALL' "$1" ||
+        fail "$2 was ended from outside (status $status), before ExitProcess was through"
 }
 run_windows() {  # run_windows WHAT PROGRAM ARGUMENT...: sets status
     local what="$1"

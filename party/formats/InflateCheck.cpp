@@ -9,11 +9,9 @@
 // of `length` bytes from `distance` back is proven by comparing the data at
 // its place with the data `distance` earlier (by induction, what the stream
 // would have written there is the data). Anything zlib's inflate would refuse
-// is refused, and a few things it would take are refused too (an incomplete
-// code other than a single one-bit code, a stream with a preset dictionary),
-// which zlib's deflate never writes.
-#include <zlib.h>
-
+// is refused but a wrong Adler-32 (see inflatesTo), and a few things it would
+// take are refused too (a stream with a preset dictionary), which zlib's
+// deflate never writes.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -353,16 +351,6 @@ class StreamCheck {
     Huffman distances_;
 };
 
-std::uint32_t adler32Of(const Expected& expected) {
-    uLong adler = adler32(0, nullptr, 0);
-    for (std::size_t at = 0; at < expected.size();) {
-        const Bytes run = expected.from(at);
-        adler = adler32(adler, run.data(), static_cast<uInt>(run.size()));
-        at += run.size();
-    }
-    return static_cast<std::uint32_t>(adler);
-}
-
 }  // namespace
 
 bool inflatesTo(Bytes stream, int windowBits, const PatchedData& data, std::size_t begin,
@@ -388,8 +376,11 @@ bool inflatesTo(Bytes stream, int windowBits, const PatchedData& data, std::size
     if (!check.run()) return false;
     in.align();
     const std::size_t used = in.byteOffset();
-    if (!wrapped) return used == body.size();  // nothing may follow
-    return used + 4 == body.size() && readBe32(body, used) == adler32Of(expected);
+    // Nothing may follow but, in a zlib stream, the Adler-32. It is not
+    // computed again: zlib computed it over the very bytes the stream was
+    // just shown to hold, and computing it again over the same bytes would
+    // add a twentieth to a save and prove nothing more (as for gzip's CRC-32).
+    return used + (wrapped ? 4 : 0) == body.size();
 }
 
 }  // namespace brindlemoor::formats

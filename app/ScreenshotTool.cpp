@@ -17,8 +17,8 @@
 #include "tests/support/TempFile.h"
 #include "tests/support/ui/EditorHarness.h"
 #include "tests/support/ui/SampleState.h"
-#include "ui/frmAbout.h"
-#include "ui/frmEditor.h"
+#include "ui/forms/frmAbout.h"
+#include "ui/forms/frmEditor.h"
 
 namespace {
 

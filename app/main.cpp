@@ -1,4 +1,4 @@
-#include "ui/EditorProgram.h"
+#include "ui/platform/EditorProgram.h"
 
 int main(int argc, char* argv[]) {
     return brindlemoor::runEditorProgram(argc, argv);

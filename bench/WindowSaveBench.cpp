@@ -15,9 +15,9 @@
 
 #include "bench/ZlibFloors.h"
 #include "party/StateFile.h"
-#include "ui/ErrorMessages.h"
-#include "ui/StateFileDialog.h"
-#include "ui/frmEditor.h"
+#include "ui/forms/frmEditor.h"
+#include "ui/seams/ErrorMessages.h"
+#include "ui/seams/StateFileDialog.h"
 
 namespace {
 

@@ -9,7 +9,7 @@ root="$1"
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
 # <QString>, <QtCore/qglobal.h>, <QtWidgets>, <qglobal.h>, "QLineEdit"
 qt="${include}(Qt[A-Za-z]*[/>\"]|Q[A-Za-z0-9_]*[>\"]|q[a-z0-9_]*\\.h[>\"])"
-# "ui/frmEditor.h", also written relative to the folder
+# "ui/forms/frmEditor.h", also written relative to the folder
 from() { echo "${include}(\\.\\./)*$1/"; }
 
 failures=0

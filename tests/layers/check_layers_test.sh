@@ -46,9 +46,9 @@ expect fail fields/DisplayText.h '  #  include <QtWidgets>'
 expect fail party/FileIo.cpp '#include <qglobal.h>'
 expect fail fields/ValueRule.cpp '#include "QLineEdit"'
 # ui/ from below, from the root or relative to the folder.
-expect fail fields/ValueRule.cpp '#include "ui/frmEditor.h"'
-expect fail party/StateFile.cpp '#include "../ui/Icons.h"'
-expect fail fields/ValueRule.cpp '#include <ui/LineEditTextBox.h>'
+expect fail fields/ValueRule.cpp '#include "ui/forms/frmEditor.h"'
+expect fail party/StateFile.cpp '#include "../ui/platform/Icons.h"'
+expect fail fields/ValueRule.cpp '#include <ui/seams/LineEditTextBox.h>'
 # fields/ from party/.
 expect fail party/Party.h '#include "fields/FieldTable.h"'
 expect fail party/BlockCodec.cpp '#include "../fields/ValueRule.h"'
@@ -59,7 +59,7 @@ expect pass fields/DisplayText.h '#include "fields/FieldTable.h"'
 expect pass party/Party.h '#include <queue>'
 expect pass party/Party.h '// #include <QString> would pull Qt in'
 expect pass party/Party.h '#include "party/QuickMath.h"'
-expect pass ui/frmAbout.cpp '#include <QDialog>'
+expect pass ui/forms/frmAbout.cpp '#include <QDialog>'
 
 # A folder with no files would pass every rule unread.
 cases=$((cases + 1))

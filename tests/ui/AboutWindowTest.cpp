@@ -20,7 +20,7 @@
 #include "tests/support/ui/ModalWatch.h"
 #include "tests/support/ui/QtChecks.h"
 #include "tests/support/ui/SampleState.h"
-#include "ui/frmAbout.h"
+#include "ui/forms/frmAbout.h"
 
 namespace brindlemoor::testing {
 namespace {

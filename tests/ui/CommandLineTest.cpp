@@ -3,7 +3,7 @@
 // clear errors for anything else.
 #include <gtest/gtest.h>
 
-#include "ui/CommandLine.h"
+#include "ui/platform/CommandLine.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "party/StateFileError.h"
 #include "tests/support/ui/ModalWatch.h"
-#include "ui/ErrorMessages.h"
+#include "ui/seams/ErrorMessages.h"
 
 namespace brindlemoor::testing {
 namespace {

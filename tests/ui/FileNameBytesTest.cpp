@@ -11,9 +11,9 @@
 #include <QUrl>
 #include <string>
 
-#include "ui/CommandLine.h"
-#include "ui/FileNameBytes.h"
-#include "ui/StateFileDrop.h"
+#include "ui/platform/CommandLine.h"
+#include "ui/platform/FileNameBytes.h"
+#include "ui/seams/StateFileDrop.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/GraphicalSession.h"
+#include "ui/platform/GraphicalSession.h"
 
 namespace brindlemoor::testing {
 namespace {

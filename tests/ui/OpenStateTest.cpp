@@ -24,8 +24,8 @@
 #include "tests/support/ui/EditorHarness.h"
 #include "tests/support/ui/ModalWatch.h"
 #include "tests/support/ui/SampleState.h"
-#include "ui/CommandLine.h"
-#include "ui/EditorProgram.h"
+#include "ui/platform/CommandLine.h"
+#include "ui/platform/EditorProgram.h"
 
 namespace brindlemoor::testing {
 namespace {

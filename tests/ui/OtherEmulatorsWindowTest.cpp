@@ -23,9 +23,9 @@
 #include "tests/support/StateBytes.h"
 #include "tests/support/ui/EditorHarness.h"
 #include "tests/support/ui/ModalWatch.h"
-#include "ui/CommandLine.h"
-#include "ui/EditorProgram.h"
-#include "ui/StateChoiceDialog.h"
+#include "ui/forms/StateChoiceDialog.h"
+#include "ui/platform/CommandLine.h"
+#include "ui/platform/EditorProgram.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -15,7 +15,7 @@
 #include "tests/support/ui/EditorHarness.h"
 #include "tests/support/ui/QtChecks.h"
 #include "tests/support/ui/SampleState.h"
-#include "ui/frmAbout.h"
+#include "ui/forms/frmAbout.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "tests/support/TempFile.h"
 #include "tests/support/ui/ModalWatch.h"
-#include "ui/StateFileDialog.h"
+#include "ui/seams/StateFileDialog.h"
 
 namespace brindlemoor::testing {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "party/Party.h"
 #include "tests/support/ForwardingFileIo.h"
-#include "ui/ErrorMessages.h"
-#include "ui/StateFileDialog.h"
-#include "ui/frmEditor.h"
+#include "ui/forms/frmEditor.h"
+#include "ui/seams/ErrorMessages.h"
+#include "ui/seams/StateFileDialog.h"
 
 class QAction;
 class QLineEdit;

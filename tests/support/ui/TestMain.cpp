@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ui/AccessibleInterfaces.h"
+#include "ui/forms/AccessibleInterfaces.h"
 
 // The windows never leave Qt's and fontconfig's caches to the leak checker's
 // liking; the party code has its own tests under the leak checker.

@@ -166,7 +166,8 @@ class Huffman {
         for (int length = 1; length <= kFastBits; ++length) {
             for (int n = 0; n < counts_[length]; ++n, ++index, ++code) {
                 int reversed = 0;
-                for (int bit = 0; bit < length; ++bit) reversed |= ((code >> bit) & 1) << (length - 1 - bit);
+                for (int bit = 0; bit < length; ++bit)
+                    reversed |= ((code >> bit) & 1) << (length - 1 - bit);
                 const auto entry = static_cast<std::uint32_t>(sorted_[index] << 4 | length);
                 for (int fill = reversed; fill < (1 << kFastBits); fill += 1 << length)
                     fast_[fill] = entry;
@@ -211,16 +212,16 @@ class Huffman {
     std::array<std::uint32_t, 1 << kFastBits> fast_{};
 };
 
-constexpr std::array<std::uint16_t, 29> kLengthBase{3,  4,  5,  6,  7,  8,  9,  10,  11, 13,
-                                                    15, 17, 19, 23, 27, 31, 35, 43,  51, 59,
+constexpr std::array<std::uint16_t, 29> kLengthBase{3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                    15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                                     67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<std::uint8_t, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                     2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 constexpr std::array<std::uint16_t, 30> kDistanceBase{
     1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
     193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<std::uint8_t, 30> kDistanceExtra{0, 0, 0, 0, 1, 1, 2,  2,  3,  3,
-                                                      4, 4, 5, 5, 6, 6, 7,  7,  8,  8,
+constexpr std::array<std::uint8_t, 30> kDistanceExtra{0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                                      4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
                                                       9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 class StreamCheck {
@@ -329,8 +330,7 @@ class StreamCheck {
             if (symbol == 256) return true;
             const int lengthCode = symbol - 257;
             if (lengthCode >= 29) return false;
-            const std::size_t length =
-                kLengthBase[lengthCode] + in_.take(kLengthExtra[lengthCode]);
+            const std::size_t length = kLengthBase[lengthCode] + in_.take(kLengthExtra[lengthCode]);
             const int distanceCode = distances_.decode(in_);
             if (distanceCode == Huffman::kNone || distanceCode >= 30) return false;
             const std::size_t distance =

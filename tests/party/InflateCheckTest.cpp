@@ -64,7 +64,8 @@ ByteVector sample(const std::string& kind, std::size_t size) {
         } else if (kind == "random") {
             data[i] = static_cast<std::uint8_t>(random());
         } else if (kind == "text") {
-            data[i] = static_cast<std::uint8_t>("the party block, 384 bytes "[i % 27] + (i / 4096) % 3);
+            data[i] =
+                static_cast<std::uint8_t>("the party block, 384 bytes "[i % 27] + (i / 4096) % 3);
         } else {  // mixed: runs, a few random bytes, repeats from far back
             const std::size_t part = (i / 3000) % 4;
             data[i] = part == 0   ? 0
@@ -82,10 +83,14 @@ struct Settings {
 };
 
 TEST(InflateCheckTest, TakesWhatZlibWritesAndRefusesOtherData) {
-    const std::vector<Settings> settings{{6, Z_DEFAULT_STRATEGY}, {0, Z_DEFAULT_STRATEGY},
-                                         {1, Z_DEFAULT_STRATEGY}, {9, Z_DEFAULT_STRATEGY},
-                                         {6, Z_FIXED},            {6, Z_HUFFMAN_ONLY},
-                                         {6, Z_RLE},              {6, Z_FILTERED}};
+    const std::vector<Settings> settings{{6, Z_DEFAULT_STRATEGY},
+                                         {0, Z_DEFAULT_STRATEGY},
+                                         {1, Z_DEFAULT_STRATEGY},
+                                         {9, Z_DEFAULT_STRATEGY},
+                                         {6, Z_FIXED},
+                                         {6, Z_HUFFMAN_ONLY},
+                                         {6, Z_RLE},
+                                         {6, Z_FILTERED}};
     for (const char* kind : {"zeros", "random", "text", "mixed"}) {
         for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{300000}}) {
             const ByteVector data = sample(kind, size);

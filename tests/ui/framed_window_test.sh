@@ -83,7 +83,7 @@ toplevel_of() {
 
 # Positions "x,y" a top-level window had on screen, from the X server's events
 # logged by xev: where it was when it was mapped, and every place it was moved
-# to after that.
+# to while it was.
 positions_on_screen() {
     awk -v window="$1" '
         /^[A-Za-z]+ event/ { kind = $1; next }
@@ -93,34 +93,43 @@ positions_on_screen() {
             if (mapped) print at
         }
         kind == "MapNotify" && !mapped { mapped = 1; print at }
+        kind == "UnmapNotify" { mapped = 0 }
     ' "$events"
 }
 
-# Waits for a visible window with the given caption and for it to keep still,
-# and prints "window x y width height title" (see frame_of). Fails if the
-# window was ever on screen anywhere but where it ends up.
+# Fails unless the top-level window was on screen at "x,y" only, by every
+# event logged so far.
+only_at() {
+    local toplevel="$1" at="$2" what="$3" seen
+    log_caught_up
+    seen="$(positions_on_screen "$toplevel" | sort -u)"
+    echo "$what: on screen only at $(echo $seen)" >&2
+    [ -n "$seen" ] || fail "no map event logged for $what"
+    [ "$seen" = "$at" ] || fail "$what was on screen at $(echo $seen), not only at $at"
+}
+
+# Waits for a visible window with the given caption and for its frame to read
+# the same twice, and prints "window toplevel x y width height title" (see
+# frame_of). Fails if the window was ever on screen anywhere but there. A move
+# the program makes later, on a late answer from the window manager, comes
+# before it handles a key typed now: the caller checks again with only_at
+# once the program has answered a key.
 settled_frame() {
-    local caption="$1" window="" frame="" now toplevel
+    local caption="$1" window="" frame="" toplevel
     window="$(window_named "$caption")" && [ -n "$window" ] || fail "no visible window \"$caption\""
-    for _ in $(seq 200); do
+    same_frame_twice() {
+        local now
         now="$(frame_of "$window")" || now=""
-        [ -n "$now" ] && [ "$now" = "$frame" ] && break
+        [ -n "$now" ] && [ "$now" = "$frame" ] && return 0
         frame="$now"
-        sleep 0.05
-    done
-    [ -n "$frame" ] || fail "\"$caption\" got no frame extents"
-    sleep 0.5
-    [ "$(frame_of "$window")" = "$frame" ] || fail "\"$caption\" still moves"
+        return 1
+    }
+    wait_until same_frame_twice || fail "\"$caption\" got no frame extents, or never kept still"
 
     toplevel="$(xwininfo -id "$(toplevel_of "$window")" | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')"
     read -r x y _ <<<"$frame"
-    log_caught_up
-    local seen
-    seen="$(positions_on_screen "$toplevel" | sort -u)"
-    echo "$caption: on screen only at $(echo $seen)" >&2
-    [ -n "$seen" ] || fail "no map event logged for \"$caption\""
-    [ "$seen" = "$x,$y" ] || fail "\"$caption\" was on screen at $(echo $seen) before it settled at $x,$y"
-    echo "$window $frame"
+    only_at "$toplevel" "$x,$y" "\"$caption\""
+    echo "$window $toplevel $frame"
 }
 
 # Fails unless the centre of the frame "x y w h" is within 2 pixels of (cx2/2, cy2/2).
@@ -138,7 +147,7 @@ for factor in "${factors[@]}"; do
     track "$pid"
 
     editor_frame="$(settled_frame '^Brindlemoor Editor v1\.0$')"
-    read -r window x y w h title <<<"$editor_frame"
+    read -r window editor_toplevel x y w h title <<<"$editor_frame"
     [ "$title" -gt 0 ] || fail "openbox gave the editor window no title bar"
     expect_centred "editor on the screen" "$x" "$y" "$w" "$h" \
         $((2 * area_x + area_w)) $((2 * area_y + area_h))
@@ -146,16 +155,19 @@ for factor in "${factors[@]}"; do
     xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers alt+a
     about_frame="$(settled_frame '^About Brindlemoor Editor$')"
-    read -r about ax ay aw ah _ <<<"$about_frame"
+    read -r about about_toplevel ax ay aw ah _ <<<"$about_frame"
+    # The editor has handled Alt+A, so any move of its own came before.
+    [ "$(frame_of "$window" | cut -d' ' -f1-5)" = "$x $y $w $h $title" ] ||
+        fail "the editor window moved after it was first still"
+    only_at "$editor_toplevel" "$x,$y" "the editor window"
     expect_centred "about window on the editor" "$ax" "$ay" "$aw" "$ah" \
         $((2 * x + w)) $((2 * y + h))
 
     xdotool windowfocus --sync "$about"
     xdotool key --clearmodifiers Escape
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name '^About Brindlemoor Editor$' >/dev/null 2>&1 || break
-        sleep 0.1
-    done
+    window_gone '^About Brindlemoor Editor$' || fail "Escape did not close the about window"
+    # ...and Escape, so the about window's moves are all logged.
+    only_at "$about_toplevel" "$ax,$ay" "the about window"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
 done

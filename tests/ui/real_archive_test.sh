@@ -53,20 +53,11 @@ for index, info in enumerate(new.infolist()):
 print(" / ".join(levels))
 EOF
 
-gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 "$editor" &
 pid=$!
 track "$pid"
 window="$(window_named '^Brindlemoor Editor v1\.0$')" || fail "the editor window did not appear"
 xdotool windowfocus --sync "$window"
-sleep 0.5
 
 # open_archive KEY: Ctrl+O, the archive's name, Return, then the question of
 # which state answered with KEY (Down, Return, or Escape).
@@ -75,38 +66,35 @@ open_archive() {
     local dialog choice
     dialog="$(window_named '^Open$')" || fail "Ctrl+O did not open the file dialog"
     xdotool windowfocus --sync "$dialog"
-    sleep 0.3
     xdotool type --delay 50 "$archive"
     xdotool key --clearmodifiers Return
-    gone '^Open$' || fail "the file dialog did not close on Return"
+    window_gone '^Open$' || fail "the file dialog did not close on Return"
     choice="$(window_named '^Open State$')" || fail "the program did not ask which state"
     xdotool windowfocus --sync "$choice"
-    sleep 0.3
     xdotool key --clearmodifiers "$@"
-    gone '^Open State$' || fail "the question did not close on $*"
+    window_gone '^Open State$' || fail "the question did not close on $*"
     xdotool windowfocus --sync "$window"
-    sleep 0.5
 }
 
 open_archive Down Return
 # From the tab strip: member 2, then into txtLevel, whose text is selected.
+# The keys are handled in order, each after the one before. Save writes a new
+# archive beside the old and renames it over: once the bytes differ, they are
+# all there.
 xdotool key --clearmodifiers ctrl+Next
-sleep 0.2
 xdotool key --clearmodifiers Tab
 xdotool type --delay 50 77
 xdotool key --clearmodifiers ctrl+s
-sleep 1
+wait_until differs "$archive" "$HOME/original.bsz" || fail "Ctrl+S wrote nothing"
 levels="$(python3 "$HOME/check.py" "$HOME/original.bsz" "$archive")" ||
     fail "the saved archive is not the original with the second state's edit"
 [ "$levels" = "31 84 116 20 / 31 77 116 20" ] ||
     fail "the states read '$levels', not '31 84 116 20 / 31 77 116 20'"
 
-# Escape: the second state stays open with its edit, nothing is written.
+# Escape: the second state stays open with its edit, nothing is written,
+# not even by the time the program has ended.
 cp "$archive" "$HOME/saved.bsz"
 open_archive Escape
+exit_by_menu "$pid" "$window"
 cmp -s "$archive" "$HOME/saved.bsz" || fail "Escape wrote the archive"
-xdotool key --clearmodifiers alt+f
-sleep 0.3
-xdotool key --clearmodifiers e
-timeout 30 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
 echo "PASS"

@@ -56,15 +56,6 @@ print(next(s.block for s in real_states.manifest(sys.argv[1]) if s.file == sys.a
 EOF
 }
 
-# gone RE: waits until no shown window's caption matches RE (60 s at most).
-gone() {
-    local end=$((SECONDS + 60))
-    while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.1
-    done
-}
-
 # start: a new editor with no file; sets pid and window.
 start() {
     "$editor" &
@@ -73,7 +64,6 @@ start() {
     window="$(window_named '^Brindlemoor Editor v1\.0$')" ||
         fail "the editor window did not appear"
     xdotool windowfocus --sync "$window"
-    sleep 0.5
 }
 
 # open_by_dialog FILE: Ctrl+O, the name typed into the real dialog, Return.
@@ -82,21 +72,12 @@ open_by_dialog() {
     local dialog
     dialog="$(window_named '^Open$')" || fail "Ctrl+O did not open the file dialog"
     xdotool windowfocus --sync "$dialog"
-    sleep 0.3
     xdotool type --delay 50 "$1"
     xdotool key --clearmodifiers Return
-    gone '^Open$' || fail "the dialog did not close on Return"
+    window_gone '^Open$' || fail "the dialog did not close on Return"
     # The keys that follow go to the window with the focus: wait until the
     # editor's window has it back, however long a loaded machine takes.
     xdotool windowfocus --sync "$window"
-}
-
-quit() {
-    xdotool windowfocus --sync "$window"
-    xdotool key --clearmodifiers alt+f
-    sleep 0.3
-    xdotool key --clearmodifiers e
-    timeout 30 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
 }
 
 # edit NAME FIXTURE MODE KIND: member 2's Level becomes 77.
@@ -117,13 +98,13 @@ edit() {
     start
     open_by_dialog "$state"
     # From the tab strip: member 2, then into txtLevel, whose text is selected.
+    # The keys are handled in order, each after the one before.
     xdotool key --clearmodifiers ctrl+Next
-    sleep 0.2
     xdotool key --clearmodifiers Tab
     xdotool type --delay 50 77
     xdotool key --clearmodifiers ctrl+s
-    sleep 1
-    quit
+    wait_until differs "$state" "$original" || fail "$name: Ctrl+S wrote nothing"
+    exit_by_menu "$pid" "$window"
     local levels
     levels="$(decoded "$state" "$offset")"
     [ "$levels" = "$kind 31 77 116 20" ] ||
@@ -165,18 +146,18 @@ question="$(window_named '^Brindlemoor Editor$')" ||
     fail "Save did not ask about the party changed on disk"
 xdotool windowfocus --sync "$question"
 xdotool key --clearmodifiers Escape
-gone '^Brindlemoor Editor$' || fail "Escape did not close the question"
-cmp -s "$state" "$HOME/changed.by-other" || fail "Cancel wrote the file"
-[ "$(decoded "$state" "$block")" = "gzip 31 84 116 88" ] || fail "the other process's party is gone"
+window_gone '^Brindlemoor Editor$' || fail "Escape did not close the question"
 xdotool windowfocus --sync "$window"
-sleep 0.3
 xdotool key --clearmodifiers ctrl+s
 question="$(window_named '^Brindlemoor Editor$')" || fail "the second Save did not ask"
+# The first Save has ended by the time the second asks: had Cancel written,
+# the file would show it now.
+cmp -s "$state" "$HOME/changed.by-other" || fail "Cancel wrote the file"
+[ "$(decoded "$state" "$block")" = "gzip 31 84 116 88" ] || fail "the other process's party is gone"
 xdotool windowfocus --sync "$question"
 xdotool key --clearmodifiers alt+o
-gone '^Brindlemoor Editor$' || fail "Alt+O did not close the question"
-sleep 0.5
-quit
+window_gone '^Brindlemoor Editor$' || fail "Alt+O did not close the question"
+exit_by_menu "$pid" "$window"
 [ "$(decoded "$state" "$block")" = "gzip 42 84 116 20" ] ||
     fail "Overwrite wrote '$(decoded "$state" "$block")', not the window's party"
 same_outside "$HOME/changed.by-other" "$state" "$block" ||

@@ -29,55 +29,24 @@ height="$(sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\2/p' <<<"$geometry")"
 [ "$width" = 290 ] || fail "width $width, not 290"
 [ "$height" -gt 227 ] && [ "$height" -lt 300 ] || fail "height $height"
 
-# Waits until no visible window has the given caption.
-gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Waits until the editor window has the keyboard focus again.
-editor_focused() {
-    for _ in $(seq 100); do
-        [ "$(xdotool getwindowfocus)" = "$window" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers ctrl+o
 dialog="$(window_named '^Open$')" ||
     fail "Ctrl+O did not open the file dialog"
 xdotool windowfocus --sync "$dialog"
 xdotool key --clearmodifiers Escape
-gone '^Open$' || fail "Escape did not cancel the dialog"
-editor_focused || fail "the editor did not get the focus back after the file dialog"
+window_gone '^Open$' || fail "Escape did not cancel the dialog"
+wait_until focused "$window" || fail "the editor did not get the focus back after the file dialog"
 
 xdotool key --clearmodifiers alt+a
 about="$(window_named '^About Brindlemoor Editor$')" ||
     fail "Alt+A did not open the about window"
 xdotool windowfocus --sync "$about"
 xdotool key --clearmodifiers Escape
-gone '^About Brindlemoor Editor$' || fail "the about window did not close"
-editor_focused || fail "the editor did not get the focus back after the about window"
+window_gone '^About Brindlemoor Editor$' || fail "the about window did not close"
+wait_until focused "$window" || fail "the editor did not get the focus back after the about window"
 
-xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers alt+f
-# The File menu is a second window of the program.
-for _ in $(seq 100); do
-    [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -ge 2 ] && break
-    sleep 0.1
-done
-[ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -ge 2 ] ||
-    fail "Alt+F did not open the File menu"
-xdotool key --clearmodifiers e
-status=0
-timeout 30 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
-wait "$pid" || status=$?
-[ "$status" = 0 ] || fail "the program ended with status $status"
+exit_by_menu "$pid" "$window"
 
 # A state of known bytes: every byte 0x55, so member 1's Level reads 85.
 states="$HOME/states"
@@ -93,8 +62,10 @@ pid=$!
 track "$pid"
 window="$(window_named '^Brindlemoor Editor v1\.0$')" ||
     fail "the editor window did not appear when started with a file"
+# The program opens the named file in the first pass of its event loop,
+# before any key can reach it, and handles keys in the order they come: once
+# the window has the focus, no key needs to wait for the one before.
 xdotool windowfocus --sync "$window"
-sleep 0.5
 # The file is open: Tab leads from the tab strip into txtLevel, whose text is
 # selected on the way in, and 42 replaces it. The member keys work from the
 # box, and the focus stays in it: Level becomes 42, 44 and 45 in members 1,
@@ -104,7 +75,6 @@ level_in() {  # level_in LEVEL KEY...: the keys, then LEVEL typed into txtLevel
     shift
     for key in "$@"; do
         xdotool key --clearmodifiers "$key"
-        sleep 0.2
     done
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 50 "$level"
@@ -114,11 +84,8 @@ xdotool type --delay 50 42
 level_in 44 ctrl+Next ctrl+Next ctrl+shift+Tab
 level_in 45 ctrl+Tab ctrl+Tab ctrl+Prior
 xdotool key --clearmodifiers ctrl+s
-sleep 0.5
-xdotool key --clearmodifiers alt+f
-sleep 0.3
-xdotool key --clearmodifiers e
-timeout 30 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
+wait_until differs "$states/slot.zs1" "$states/original" || fail "Ctrl+S wrote nothing"
+exit_by_menu "$pid" "$window"
 levels="$(for member in 0 1 2 3; do od -An -tu1 -j $((block + member * 96)) -N1 "$states/slot.zs1"; done | tr -s ' \n' ' ')"
 [ "$levels" = " 42 44 45 85 " ] ||
     fail "the members' levels are$levels, not 42 44 45 85: the named file did not open, a member key failed, or the save did"
@@ -138,18 +105,17 @@ track "$pid"
 window="$(window_named '^Brindlemoor Editor v1\.0$')" ||
     fail "the editor window did not appear when started with a Latin-1 name"
 xdotool windowfocus --sync "$window"
-sleep 0.5
-if xdotool search --onlyvisible --name '^Brindlemoor Editor$' >/dev/null 2>&1; then
-    fail "the Latin-1 name did not open (a message came up)"
-fi
 xdotool key --clearmodifiers Tab
 xdotool type --delay 50 42
 xdotool key --clearmodifiers ctrl+s
-sleep 0.5
-xdotool key --clearmodifiers alt+f
-sleep 0.3
-xdotool key --clearmodifiers e
-timeout 30 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
+# Had the name not opened, a message would have come up before the keys and
+# kept them from the window: the wait ends on a write or on a message.
+saved_or_message() {
+    differs "$states/$latin1" "$states/original" || ! none_shown '^Brindlemoor Editor$'
+}
+wait_until saved_or_message || fail "Ctrl+S wrote nothing to the state with a Latin-1 name"
+none_shown '^Brindlemoor Editor$' || fail "the Latin-1 name did not open (a message came up)"
+exit_by_menu "$pid" "$window"
 [ "$(od -An -tu1 -j "$block" -N1 "$states/$latin1" | tr -d ' ')" = 42 ] ||
     fail "the state with a Latin-1 name was not saved"
 [ "$(ls "$states" | wc -l)" = 3 ] || fail "saving the Latin-1 name made another file: $(ls "$states")"
@@ -162,13 +128,9 @@ message="$(window_named '^Brindlemoor Editor$')" ||
     fail "no message for a missing file named on the command line"
 xdotool windowfocus --sync "$message"
 xdotool key --clearmodifiers Return
-gone '^Brindlemoor Editor$' || fail "the message did not close"
+window_gone '^Brindlemoor Editor$' || fail "the message did not close"
 window="$(xdotool search --onlyvisible --name '^Brindlemoor Editor v1\.0$' | head -n 1)" ||
     fail "the editor window went away with the message"
 kill -0 "$pid" || fail "the program ended after the message"
-xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers alt+f
-sleep 0.3
-xdotool key --clearmodifiers e
-timeout 30 tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
+exit_by_menu "$pid" "$window"
 echo "PASS"

@@ -17,20 +17,16 @@ command -v weston >/dev/null || fail "weston is missing (Debian: weston)"
 command -v xwininfo >/dev/null || fail "xwininfo is missing (Debian: x11-utils)"
 [ -n "${DISPLAY:-}" ] || fail "no X display for weston: run under xvfb-run"
 
-# Waits for a command to succeed: up to 180 s, as keys pass through X,
-# weston and Wayland to the editor, which on a loaded machine (or under the
-# sanitizers) has taken over a minute.
-wait_until() {
-    local end=$((SECONDS + 180))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.1
-    done
-}
+command -v weston-debug >/dev/null || fail "weston-debug is missing (Debian: weston)"
+# Waits give 180 s, as keys pass through X, weston and Wayland to the
+# editor, which on a loaded machine (or under the sanitizers) has taken over
+# a minute.
+wait_seconds=180
 
+# --debug: weston-debug reads where weston shows each window.
 socket="wayland-brindlemoor-$$"
 weston --backend=x11-backend.so --socket="$socket" --width=800 --height=600 \
-    --idle-time=0 --log="$HOME/weston.log" &
+    --idle-time=0 --debug --log="$HOME/weston.log" &
 weston=$!
 track "$weston"
 wait_until test -S "$XDG_RUNTIME_DIR/$socket" || {
@@ -60,7 +56,7 @@ track "$pid"
 
 # logged FROM REGEX [SECONDS]: waits up to SECONDS (180) until the log has a
 # line matching REGEX after its first FROM lines; fails if the editor ends
-# first.
+# first. A wait of the full 180 s that runs out shows the log's last lines.
 logged() {
     local from="$1" regex="$2" end=$((SECONDS + ${3:-180}))
     until tail -n +"$((from + 1))" "$log" | grep -Eq -- "$regex"; do
@@ -68,7 +64,10 @@ logged() {
             tail -n 20 "$log" >&2
             fail "the editor ended while waiting for: $regex"
         }
-        [ "$SECONDS" -lt "$end" ] || return 1
+        [ "$SECONDS" -lt "$end" ] || {
+            [ -n "${3:-}" ] || tail -n 40 "$log" >&2
+            return 1
+        }
         sleep 0.1
     done
 }
@@ -127,55 +126,56 @@ surface_of() {
     echo "$xdg $(grep -E "get_xdg_surface\(new id xdg_surface@$xdg, wl_surface@[0-9]+\)" "$log" |
         tail -n 1 | sed -E 's/.*wl_surface@([0-9]+)\)$/\1/')"
 }
-# origin_of SURFACE: where the surface's top-left corner lies in weston's X
-# window. The pointer sweeps the output from weston's own panel (where no
-# window lies) until the editor hears it enter that surface, at a point it
-# names in the surface's own coordinates.
-origin_of() {
-    local surface="$1" x y from hit
-    for y in 10 $(seq 60 90 590); do
-        for x in $(seq 10 90 790); do
-            # A byte offset: the log is long by now, and read at every point.
-            from="$(stat -c %s "$log")"
-            xdotool mousemove --window "$compositor" "$x" "$y"
-            for _ in 1 2 3; do
-                sleep 0.05
-                hit="$(tail -c +"$((from + 1))" "$log" |
-                    grep -E "wl_pointer@[0-9]+\.enter\([0-9]+, wl_surface@$surface, " | tail -n 1 |
-                    sed -E 's/.*, (-?[0-9]+)\.[0-9]+, (-?[0-9]+)\.[0-9]+\)$/\1 \2/')"
-                [ -n "$hit" ] && break
-            done
-            if [ -n "$hit" ]; then
-                read -r sx sy <<<"$hit"
-                echo "$((x - sx)) $((y - sy))"
-                return 0
-            fi
-        done
-    done
-    return 1
-}
 # geometry_of XDG_SURFACE: the window's last described size, "WIDTH HEIGHT"
 # (the title bar and borders included: Qt draws them into the surface).
 geometry_of() {
     grep -E "xdg_surface@$1\.set_window_geometry\(" "$log" | tail -n 1 |
         sed -E 's/.*set_window_geometry\(-?[0-9]+, -?[0-9]+, ([0-9]+), ([0-9]+)\)$/\1 \2/'
 }
+# shown_at SURFACE: "X Y WIDTH HEIGHT" of the surface as weston shows it now,
+# in its output, which fills weston's X window; nothing if it shows none.
+shown_at() {
+    WAYLAND_DISPLAY="$socket" weston-debug scene-graph 2>/dev/null | awk -v id="surface ID $1," '
+        index($0, id) { found = 1; next }
+        found && /position:/ {
+            gsub(/[(),>-]/, " ")
+            print $2, $3, $4 - $2, $5 - $3
+            exit
+        }'
+}
+# origin_of XDG SURFACE: where the window's top-left corner lies in weston's
+# X window, once weston shows it at the size the editor last described: then
+# weston has taken in everything the editor asked of that window until then.
+origin_of() {
+    local xdg="$1" surface="$2" size x="" y="" width height
+    size="$(geometry_of "$xdg")"
+    at_described_size() {
+        kill -0 "$pid" 2>/dev/null || return 0  # no use waiting
+        read -r x y width height <<<"$(shown_at "$surface")"
+        [ "${width:-} ${height:-}" = "$size" ]
+    }
+    wait_until at_described_size && kill -0 "$pid" 2>/dev/null && echo "$x $y"
+}
+# still_running WHAT XDG SURFACE: weston shows the window at its described
+# size, as it does only once it has taken in the editor's last commit; a
+# protocol error there would have ended the editor.
 still_running() {
-    sleep 1
-    kill -0 "$pid" 2>/dev/null || {
+    local what="$1"
+    origin_of "$2" "$3" >/dev/null && kill -0 "$pid" 2>/dev/null || {
         tail -n 20 "$log" >&2
         grep -i error "$HOME/weston.log" >&2 || true
-        fail "the editor ended after $*"
+        fail "the editor ended after $what"
     }
 }
 # maximise TITLE: clicks the maximise button of the newest window with that
 # title. weston must configure it at a size of its own, and the window must
 # then describe itself at exactly that size.
 maximise() {
-    local title="$1" id xdg surface ox oy width height from size
+    local title="$1" id xdg surface at ox oy width height from size
     id="$(toplevel_titled 0 "$title")"
     read -r xdg surface <<<"$(surface_of "$id")"
-    read -r ox oy <<<"$(origin_of "$surface")" || fail "the pointer never entered \"$title\""
+    at="$(origin_of "$xdg" "$surface")" || fail "weston does not show \"$title\" at its size"
+    read -r ox oy <<<"$at"
     read -r width height <<<"$(geometry_of "$xdg")"
     from="$(lines)"
     # Qt's maximise button: 18 pixels square, 8 + 18 + 5 from the right edge.
@@ -186,7 +186,7 @@ maximise() {
         tail -n 1 | sed -E 's/.*configure\(([0-9]+), ([0-9]+),.*/\1, \2/')"
     logged "$from" "xdg_surface@$xdg\.set_window_geometry\(0, 0, $size\)" ||
         fail "\"$title\" did not take the maximised size ($size)"
-    still_running "maximising \"$title\""
+    still_running "maximising \"$title\"" "$xdg" "$surface"
 }
 
 # The editor: maximised, its title double-clicked, back to its size with the
@@ -194,23 +194,31 @@ maximise() {
 maximise "Brindlemoor Editor v1.0"
 editor_id="$(toplevel_titled 0 "Brindlemoor Editor v1.0")"
 read -r editor_xdg editor_surface <<<"$(surface_of "$editor_id")"
-read -r ox oy <<<"$(origin_of "$editor_surface")" || fail "the pointer never entered the editor"
+at="$(origin_of "$editor_xdg" "$editor_surface")" || fail "weston does not show the editor at its size"
+read -r ox oy <<<"$at"
 read -r width height <<<"$(geometry_of "$editor_xdg")"
+from="$(lines)"
 xdotool mousemove --window "$compositor" $((ox + width / 2)) $((oy + 15)) click --repeat 2 --delay 100 1
-still_running "a double click on its title"
+# Both clicks reached the editor: press, release, press, release.
+clicks_heard() {
+    [ "$(tail -n +"$((from + 1))" "$log" | grep -cE 'wl_pointer@[0-9]+\.button\(')" -ge 4 ]
+}
+wait_until clicks_heard || fail "the double click on its title did not reach the editor"
+still_running "a double click on its title" "$editor_xdg" "$editor_surface"
 from="$(lines)"
 xdotool mousemove --window "$compositor" $((ox + width - 40)) $((oy + 15)) click 1
 logged "$from" "xdg_surface@$editor_xdg\.set_window_geometry\(0, 0, 296, 278\)" ||
     fail "the editor did not come back to its own size"
-still_running "coming back from maximised"
-read -r ox oy <<<"$(origin_of "$editor_surface")" || fail "the pointer never entered the editor"
+still_running "coming back from maximised" "$editor_xdg" "$editor_surface"
+at="$(origin_of "$editor_xdg" "$editor_surface")" || fail "weston does not show the editor at its size"
+read -r ox oy <<<"$at"
 # The top left corner, away from the keyboard weston shows at the bottom of
 # its output for text input.
 from="$(lines)"
 xdotool mousemove --window "$compositor" $((ox + 1)) $((oy + 1)) mousedown 1
 xdotool mousemove_relative --sync -- -30 -20 mousemove_relative --sync -- -30 -20 mouseup 1
 logged "$from" "xdg_toplevel@$editor_id\.resize\(" || fail "a drag on its corner asked for no resize"
-still_running "a drag on its corner"
+still_running "a drag on its corner" "$editor_xdg" "$editor_surface"
 [ "$(geometry_of "$editor_xdg")" = "296 278" ] || fail "a drag changed the editor's size"
 # ctrl+a selects the box's text, which the new value replaces.
 xdotool key --clearmodifiers ctrl+a

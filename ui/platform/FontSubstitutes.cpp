@@ -34,16 +34,20 @@ QFont makeFont(const char* family, qreal points, QFont::Weight weight) {
     return font;
 }
 
+bool isInstalled(const QString& family) {
+    // Asking by name for a missing family costs a search through every font
+    // for the best fallback. Its styles are found by the name alone, without
+    // listing every family or running fontconfig's substitution rules for
+    // it, as hasFamily does; a missing family has none.
+    return !QFontDatabase::styles(family).isEmpty();
+}
+
 }  // namespace
 
 QString availableFamily(const QString& family) {
-    // Asking by name for a missing family costs a search through every font
-    // for the best fallback; looking the name up is cheap. hasFamily finds a
-    // family by name alone, whatever foundries it has, without listing
-    // every family as families() does.
-    if (QFontDatabase::hasFamily(family)) return family;
+    if (isInstalled(family)) return family;
     for (const QString& standIn : standInsFor(family).standIns) {
-        if (QFontDatabase::hasFamily(standIn)) return standIn;
+        if (isInstalled(standIn)) return standIn;
     }
     return family;
 }

@@ -21,7 +21,10 @@ struct PlatformStartWatchAccess {
 
     static void noteAttempt(const QString& text) {
         // Qt's lines for a plugin it could not find, or found and could not
-        // start: 'Could not find the Qt platform plugin "NAME" in ""'.
+        // start: 'Could not find the Qt platform plugin "NAME" in ""'. Any
+        // other line (a start-up warning) is passed over before the pattern
+        // is built, which costs more than the rest of the handler.
+        if (!text.startsWith(QLatin1String("Could not "))) return;
         static const QRegularExpression plugin(
             QStringLiteral("^Could not (find|load) the Qt platform plugin \"([^\"]*)\""));
         const QRegularExpressionMatch match = plugin.match(text);

@@ -50,7 +50,8 @@ class FileIo {
     // What replacing a whole file takes: the path a link leads to, a new file
     // that must not exist yet, the old file's permission bits, the rename
     // over the old one, and the removal of a new file that failed.
-    // Fills *resolved with the absolute path, links followed; returns 0 or -1.
+    // Fills *resolved with a name of the file itself, links followed: path
+    // when it is no link (Linux), else the absolute path; returns 0 or -1.
     virtual int realPath(const char* path, std::string* resolved) = 0;
     // A new file for writing with these permission bits; EEXIST if the name is taken.
     virtual int create(const char* path, std::uint32_t mode) = 0;

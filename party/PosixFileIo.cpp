@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string_view>
@@ -64,6 +65,14 @@ class SystemFileIo final : public FileIo {
     int close(int fd) override { return ::close(fd); }
 
     int realPath(const char* path, std::string* resolved) override {
+        // A name that is no link is the file's own: the copy goes beside it
+        // and is renamed to it through the same folders, so one readlink
+        // serves instead of one for every folder on the way.
+        char link[1];
+        if (::readlink(path, link, sizeof link) < 0 && errno == EINVAL) {
+            *resolved = path;
+            return 0;
+        }
         char buffer[PATH_MAX];
         if (::realpath(path, buffer) == nullptr) return -1;
         *resolved = buffer;

@@ -66,12 +66,20 @@ class NewCopy {
     // root may give both, a user the group of which they are a member, and
     // nobody else anything. What can't be given is the user's own, as for any
     // new file. The permission bits come after, as a change of owner may
-    // clear the set-id bits.
+    // clear the set-id bits. What the new file already has (most often all of
+    // it, for a user's own state) is not set again.
     void keepAccess(const FileAccess& access) {
-        const auto setOwner = [&](std::uint32_t owner, std::uint32_t group) {
-            return retryInterrupted([&] { return io_.setOwner(file_.fd, owner, group); }) == 0;
-        };
-        if (!setOwner(access.owner, access.group)) setOwner(kKeepId, access.group);
+        FileAccess made;
+        if (retryInterrupted([&] { return io_.permissions(file_.fd, &made); }) != 0)
+            fail(stateName_, FileStep::KeepPermissions, errno);
+        const bool sameOwner = made.owner == access.owner && made.group == access.group;
+        if (!sameOwner) {
+            const auto setOwner = [&](std::uint32_t owner, std::uint32_t group) {
+                return retryInterrupted([&] { return io_.setOwner(file_.fd, owner, group); }) == 0;
+            };
+            if (!setOwner(access.owner, access.group)) setOwner(kKeepId, access.group);
+        }
+        if (sameOwner && made.mode == access.mode) return;
         if (retryInterrupted([&] { return io_.setPermissions(file_.fd, access.mode); }) != 0)
             fail(stateName_, FileStep::KeepPermissions, errno);
     }

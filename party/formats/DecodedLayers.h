@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,15 @@ class DecodedState::Layers {
 
     std::vector<Packing> packings;  // outside in; none when the file is the data itself
     std::string description;
-    std::vector<std::uint8_t> data;
+    // The innermost data, shared with the states that saves made from this
+    // one: they differ only in the block, which each keeps in `block`. The
+    // block's bytes in `data` are those of whichever state was read last, so
+    // a state reads its data with its own block over it (PatchedData), and
+    // only readData reads `data` as it lies, right after putting its block
+    // there. A save thus never copies a state of a few MiB to change 384 bytes.
+    std::shared_ptr<std::vector<std::uint8_t>> data;
     std::size_t blockOffset = 0;  // in data
+    BlockBytes block{};
 };
 
 }  // namespace brindlemoor

@@ -25,16 +25,6 @@ struct Deflater {
     Deflater& operator=(const Deflater&) = delete;
 };
 
-struct Inflater {
-    z_stream z{};
-    explicit Inflater(int windowBits) {
-        if (inflateInit2(&z, windowBits) != Z_OK) throw std::bad_alloc();
-    }
-    ~Inflater() { inflateEnd(&z); }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
-};
-
 }  // namespace
 
 void appendDeflated(const PatchedData& data, std::size_t begin, std::size_t end, int windowBits,
@@ -66,41 +56,6 @@ void appendDeflated(const PatchedData& data, std::size_t begin, std::size_t end,
     });
     pump(Z_FINISH);
     out.resize(used);
-}
-
-}  // namespace brindlemoor::formats
-
-namespace brindlemoor::formats {
-
-bool inflatesTo(Bytes stream, int windowBits, const PatchedData& data, std::size_t begin,
-                std::size_t end) {
-    Inflater inflater(windowBits);
-    z_stream& z = inflater.z;
-    z.next_in = const_cast<Bytef*>(stream.data());
-    z.avail_in = static_cast<uInt>(stream.size());
-    std::array<std::uint8_t, 16384> buffer;
-    int rc = Z_OK;
-    // Fills buffer with up to `size` bytes; how many it got.
-    const auto next = [&](std::size_t size) {
-        z.next_out = buffer.data();
-        z.avail_out = static_cast<uInt>(size);
-        do {
-            rc = inflate(&z, Z_NO_FLUSH);
-        } while (rc == Z_OK && z.avail_out != 0);
-        if (rc == Z_MEM_ERROR) throw std::bad_alloc();
-        return size - z.avail_out;
-    };
-    bool same = true;
-    data.forEachRun(begin, end, [&](Bytes run) {
-        while (same && !run.empty()) {
-            const std::size_t size = std::min(run.size(), buffer.size());
-            same = next(size) == size && std::memcmp(buffer.data(), run.data(), size) == 0;
-            run = run.subspan(size);
-        }
-    });
-    // Nothing may follow: the stream ends here and uses all its bytes.
-    if (same && rc != Z_STREAM_END) same = next(1) == 0;
-    return same && rc == Z_STREAM_END && z.avail_in == 0;
 }
 
 }  // namespace brindlemoor::formats

@@ -16,9 +16,11 @@ namespace brindlemoor::formats {
 void appendDeflated(const PatchedData& data, std::size_t begin, std::size_t end, int windowBits,
                     std::size_t expected, std::vector<std::uint8_t>& out, int level = 6);
 
-// Whether `stream` (with these window bits) unpacks to exactly [begin, end)
-// of `data` and ends where `stream` does. It unpacks through a small buffer
-// and compares as it goes, so checking a save costs no copy of the data.
+// Whether `stream` (with these window bits: -15 raw deflate, 15 a zlib
+// stream) unpacks to exactly [begin, end) of `data`
+// and ends where `stream` does. Its codes are read and compared with the data
+// as they come, nothing is unpacked (InflateCheck.cpp), so checking a save
+// costs neither a copy of the data nor zlib's byte-by-byte writing of runs.
 bool inflatesTo(Bytes stream, int windowBits, const PatchedData& data, std::size_t begin,
                 std::size_t end);
 

@@ -63,13 +63,16 @@ namespace {
 // its data itself.
 DecodedState readData(std::shared_ptr<DecodedState::Layers> layers, const Format* format,
                       const Format* holder) {
+    const Bytes data = *layers->data;
     const WramPlace wram = holder != nullptr && holder->findWramInside != nullptr
-                               ? holder->findWramInside(layers->data)
-                               : findWram(*format, layers->data);
+                               ? holder->findWramInside(data)
+                               : findWram(*format, data);
     layers->blockOffset = wram.offset + formats::kBlockInWram;
-    if (layers->blockOffset + kBlockSize > layers->data.size()) {
+    if (layers->blockOffset + kBlockSize > data.size()) {
         throw StateFormatError("it is " + wram.what + ", but cut short or damaged");
     }
+    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(layers->blockOffset), kBlockSize,
+                layers->block.begin());
     layers->description = wram.what;
     for (auto packing = layers->packings.rbegin(); packing != layers->packings.rend(); ++packing) {
         layers->description += packing->format->suffix;
@@ -106,8 +109,8 @@ DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t
                                          ? format->unpackEntry(data, entry)
                                          : format->unpack(data);
         layers->packings.push_back({format, std::move(unpacked.layout), data.size()});
-        layers->data = std::move(unpacked.data);
-        data = layers->data;
+        layers->data = std::make_shared<std::vector<std::uint8_t>>(std::move(unpacked.data));
+        data = *layers->data;
         holder = format;
         if (holder->findWramInside != nullptr) {
             if (holder->holds != 0 && !mayHold(holder, recognise(data, holder))) notInside(holder);
@@ -116,11 +119,9 @@ DecodedState decode(std::span<const std::uint8_t> file, std::vector<std::uint8_t
         format = recognise(data, holder);
     }
     if (layers->packings.empty()) {
-        if (owned != nullptr) {
-            layers->data = std::move(*owned);
-        } else {
-            layers->data.assign(file.begin(), file.end());
-        }
+        layers->data = owned != nullptr
+                           ? std::make_shared<std::vector<std::uint8_t>>(std::move(*owned))
+                           : std::make_shared<std::vector<std::uint8_t>>(file.begin(), file.end());
     }
 
     return readData(std::move(layers), format, holder);
@@ -168,22 +169,19 @@ std::size_t DecodedState::blockFileOffset() const {
 }
 
 BlockBytes DecodedState::block() const {
-    BlockBytes block{};
-    std::copy_n(layers_->data.begin() + static_cast<std::ptrdiff_t>(layers_->blockOffset),
-                kBlockSize, block.begin());
-    return block;
+    return layers_->block;
 }
 
 std::vector<std::uint8_t> DecodedState::withBlock(const BlockBytes& block) const {
     if (layers_->packings.empty()) {
-        std::vector<std::uint8_t> file = layers_->data;
+        std::vector<std::uint8_t> file = *layers_->data;
         std::copy(block.begin(), block.end(),
                   file.begin() + static_cast<std::ptrdiff_t>(layers_->blockOffset));
         return file;
     }
     // Packed inside out: each layer packs what the one inside it gave back.
     std::vector<std::uint8_t> file;
-    formats::PatchedData patched{layers_->data, layers_->blockOffset, block};
+    formats::PatchedData patched{*layers_->data, layers_->blockOffset, block};
     for (auto packing = layers_->packings.rbegin(); packing != layers_->packings.rend();
          ++packing) {
         file = packing->format->pack(packing->layout, patched, packing->packedSize);
@@ -199,14 +197,16 @@ DecodedState DecodedState::checkedWithBlock(std::span<const std::uint8_t> file,
     if (layers_->packings.size() != 1 || layers_->packings.front().format->check == nullptr)
         return decodeState(file);
     const Layers::Packing& packing = layers_->packings.front();
-    const formats::PatchedData patched{layers_->data, layers_->blockOffset, block};
+    const formats::PatchedData patched{*layers_->data, layers_->blockOffset, block};
     auto layers = std::make_shared<DecodedState::Layers>();
     layers->packings.push_back(
         {packing.format, packing.format->check(file, packing.layout, patched), file.size()});
+    // The new data is this one's with the block: the same buffer, the block
+    // put in place for the reading below and kept with the new state.
     layers->data = layers_->data;
     std::copy(block.begin(), block.end(),
-              layers->data.begin() + static_cast<std::ptrdiff_t>(layers_->blockOffset));
-    const Format* format = recognise(layers->data, packing.format);
+              layers->data->begin() + static_cast<std::ptrdiff_t>(layers_->blockOffset));
+    const Format* format = recognise(*layers->data, packing.format);
     if (!mayHold(packing.format, format)) notInside(packing.format);
     return readData(std::move(layers), format, nullptr);
 }

@@ -32,21 +32,32 @@ void PrintTo(const CopyFault& f, std::ostream* out) {
 
 // The calls of a save of a gzip state, in order: open, type check, reads and
 // the permission bits of the state; then the path the link leads to, the new
-// copy's create, write, permissions, flush and close, the rename, and the
-// folder's open and flush.
+// copy's create, write, permission bits read and set (the state's are 0644,
+// the copy's 0600), flush and close, the rename, and the folder's open and
+// flush.
 const CopyFault kCopyFaults[] = {
     {"StatePermissions", Fault::Permissions, 1, FileStep::KeepPermissions},
     {"LinkTarget", Fault::RealPath, 1, FileStep::Open},
     {"Create", Fault::Create, 1, FileStep::CreateCopy},
     {"Write", Fault::Write, 1, FileStep::WriteCopy},
     {"ShortWrite", Fault::ShortWrite, 1, FileStep::WriteCopy},
+    {"CopyOwnerAndBits", Fault::Permissions, 2, FileStep::KeepPermissions},
+#ifndef _WIN32
+    // Windows gives the copy the state's attributes as it replaces it:
+    // nothing is set before.
     {"CopyPermissions", Fault::SetPermissions, 1, FileStep::KeepPermissions},
+#endif
     {"Flush", Fault::Flush, 1, FileStep::FlushCopy},
     {"Close", Fault::Close, 2, FileStep::CloseCopy},  // the first close is the state's
     {"Rename", Fault::Rename, 1, FileStep::Replace},
     {"FolderOpen", Fault::Open, 2, FileStep::FlushFolder},
     {"FolderFlush", Fault::Flush, 2, FileStep::FlushFolder},
 };
+
+// Not the copy's own 0600, so its bits are set.
+constexpr auto kStateBits =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+    std::filesystem::perms::group_read | std::filesystem::perms::others_read;
 
 class ReplaceStateFileFaultCases : public StateFileTest,
                                    public ::testing::WithParamInterface<CopyFault> {
@@ -66,6 +77,7 @@ TEST_P(ReplaceStateFileFaultCases, TheStateIsKeptWholeAndTheCopyRemoved) {
     for (const bool keptBytes : {false, true}) {
         SCOPED_TRACE(keptBytes ? "with the bytes kept from the load" : "decoding");
         dir.write("game.000", original);
+        std::filesystem::permissions(name, kStateBits);
         OpenState opened;
         LoadState(party, opened, name, pointer);
         party(1).Level = 99;
@@ -128,6 +140,7 @@ TEST_F(ReplaceStateFileFaultTest, EachStepOfTheCopyInterruptedOnceGoesThrough) {
     for (const CopyFault& f : kCopyFaults) {
         SCOPED_TRACE(f.label);
         const std::string name = dir.write("game.000", original);
+        std::filesystem::permissions(name, kStateBits);
         LoadState(party, name, pointer);
         party(1).Level = 42;
         const PartyTable edits = party;

@@ -101,6 +101,57 @@ TEST_P(RealStateTest, ALinkKeepsPointingToTheSavedState) {
     EXPECT_EQ(entriesIn(dir.path()), 2u);
 }
 
+// The process's working folder while it lives.
+class WorkingFolder {
+  public:
+    explicit WorkingFolder(const std::filesystem::path& folder)
+        : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(before_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+  private:
+    std::filesystem::path before_;
+};
+
+// A compressed state named relative to the working folder, or through a
+// linked folder, is replaced where it lies, the folder link kept.
+TEST(CompressedStateNameTest, ARelativeOrLinkedFolderNameReplacesTheStateWhereItLies) {
+    struct Case {
+        const char* what;
+        bool relative;
+        bool linkedFolder;
+    };
+    for (const Case& c : {Case{"relative", true, false}, Case{"linked folder", false, true},
+                          Case{"relative through a linked folder", true, true}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        NoBusyPointer pointer;
+        const std::string state = dir.write("game.000", readStateFixture("snes9x-1.63.000"));
+        const auto link = dir.path() / "linked";
+        std::filesystem::create_symlink(dir.path(), link);
+        const std::string base = c.linkedFolder ? "linked/game.000" : "game.000";
+        const std::string name = c.relative ? base : (dir.path() / base).string();
+        PartyTable edited;
+        {
+            const WorkingFolder here(dir.path());
+            PartyTable party;
+            LoadState(party, name, pointer);
+            party(3).Level = 61;
+            edited = party;
+            EXPECT_NO_THROW(SaveState(party, name, pointer));
+        }
+
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(entriesIn(dir.path()), 2u) << "a new file was left beside the state";
+        PartyTable again;
+        LoadState(again, state, pointer);
+        EXPECT_EQ(again, edited);
+    }
+}
+
 // A compressed state is a new file after a save: it must still belong to the
 // state's owner and group, or a state saved with sudo would lock its owner
 // out. Only root can hand a file to another owner, so the test needs root.

@@ -146,23 +146,31 @@ windows_path() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 # 137. The status Windows gives is its own: cmd, which waits on every program
 # a batch file runs, says it last. Wine gives 0 too for a process killed from
 # outside, so the program's own trace must show that it went all the way
-# through ExitProcess, to ntdll.dll's detach.
+# through ExitProcess, to ntdll.dll's detach (the installer's helpers, such
+# as winemenubuilder, trace there too: for it and its uninstaller the files
+# and entries checked afterwards tell). The status goes to a file of its own,
+# as those helpers may still be writing to the log.
 # cmd by its path: by its bare name wine would start it through start.exe,
 # whose ShellExecuteEx now and then fails under load.
-printf '@set WINEDEBUG=-all,+module\r\n@%%*\r\n@echo exit status %%errorlevel%%\r\n' >"$work/status.cmd"
+printf '@set WINEDEBUG=-all,+module\r\n@%%*\r\n@echo exit status %%errorlevel%% >"%s"\r\n' \
+    "$(windows_path "$work")\\status.txt" >"$work/status.cmd"
 status_cmd="$(windows_path "$work/status.cmd")"
 cmd="$WINEPREFIX/drive_c/windows/system32/cmd.exe"
-said_status() {  # said_status LOG WHAT: status is what cmd said in LOG
-    status="$(tr -d '\r' <"$1" | sed -n 's/^exit status //p' | tail -n 1)"
+# said_status LOG WHAT [traced]: status is what cmd said of the program
+# whose trace is in LOG; with traced, the trace must end its ExitProcess
+said_status() {
+    status="$(sed -n 's/^exit status \([0-9-]*\).*/\1/p' "$work/status.txt" 2>/dev/null)" || true
     [ -n "$status" ] || fail "$2: cmd did not say how it ended: $(tail -n 5 "$1")"
-    grep -q 'L"ntdll.dll",PROCESS_DETACH,0*1) - CALL' "$1" ||
+    [ "${3:-}" != traced ] || grep -q 'L"ntdll.dll",PROCESS_DETACH,0*1) - CALL' "$1" ||
         fail "$2 was ended from outside (status $status), before ExitProcess was through"
 }
-run_windows() {  # run_windows WHAT PROGRAM ARGUMENT...: sets status
-    local what="$1"
+run_windows() {  # run_windows WHAT [traced] PROGRAM ARGUMENT...: sets status
+    local what="$1" traced=""
     shift
+    [ "$1" != traced ] || { traced=traced; shift; }
+    rm -f "$work/status.txt"
     "$wine" "$cmd" /c "$status_cmd" "$@" >"$work/run.log" 2>&1 || true
-    said_status "$work/run.log" "$what"
+    said_status "$work/run.log" "$what" "$traced"
 }
 
 focus() {  # focus WINDOW: gives WINDOW the keyboard focus
@@ -183,6 +191,7 @@ start() {
     local name
     name="$(windows_path "$1")"
     for attempt in 1 2; do
+        rm -f "$work/status.txt"
         "$wine" "$cmd" /c "$status_cmd" "$(windows_path "$exe")" "$name" >"$work/editor.log" 2>&1 &
         pid=$!
         track "$pid"
@@ -195,7 +204,7 @@ start() {
             return 0
         fi
         if ! kill -0 "$pid" 2>/dev/null; then
-            said_status "$work/editor.log" "the editor"
+            said_status "$work/editor.log" "the editor" traced
             fail "the editor ended with status $status before its window appeared"
         fi
         kill "$pid" 2>/dev/null || true
@@ -215,7 +224,7 @@ quit() {  # File > Exit, by keys; the program must end with status 0
     timeout "$wait_seconds" tail --pid="$pid" -f /dev/null || fail "File > Exit did not end the program"
     # cmd's own Unix status is wine's word, not the program's.
     wait "$pid" 2>/dev/null || true
-    said_status "$work/editor.log" "the editor"
+    said_status "$work/editor.log" "the editor" traced
     [ "$status" = 0 ] || fail "the program ended with status $status"
 }
 
@@ -272,7 +281,7 @@ leftover="$(find "$states" -mindepth 1 ! -name '*.original')"
 
 # --- The installer -------------------------------------------------------
 registered() {  # registered KEY: whether wine's registry holds KEY
-    run_windows "reg query $1" reg query "$1"
+    run_windows "reg query $1" traced reg query "$1"
     case "$status" in
         0) return 0 ;;
         1) return 1 ;;
